@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Kalibet with warnings as errors and runs every test; then
+# builds the tests again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+bash scripts/install-deps.sh
+jobs="$(nproc)"
+
+echo "== Formato (clang-format)"
+bash scripts/check-format.sh
+
+echo "== Compilación y pruebas"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALIBET_WERROR=ON >/dev/null
+cmake --build build-test -j "$jobs"
+(cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+
+echo "== Pruebas con AddressSanitizer y UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALIBET_WERROR=ON \
+  -DKALIBET_SANITIZE=ON -DKALIBET_BUILD_BENCH=OFF -DKALIBET_BUILD_TOOLS=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+(cd build-asan && QT_QPA_PLATFORM=offscreen \
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j "$jobs" -LE slow)
+echo "== Todo correcto"

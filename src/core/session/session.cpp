@@ -1,0 +1,74 @@
+#include "session/session.h"
+
+#include "addresses.h"
+#include "storage/reductiontables.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace kalibet::session {
+
+Session::Session(std::filesystem::path dataPath, const domain::Clock& clock)
+    : m_dataPath(std::move(dataPath))
+    , m_clock(clock)
+    , m_archive(m_dataPath)
+    , m_penas(m_dataPath)
+    , m_settingsFile(m_dataPath)
+{}
+
+Session::~Session()
+{
+    closeAll();
+}
+
+std::filesystem::path Session::tablesPath() const
+{
+    return m_dataPath / storage::kTablesFileName;
+}
+
+void Session::deleteLeftoverTemp()
+{
+    (void)storage::removeFile(m_dataPath / storage::PenaFile::kTempName);
+}
+
+void Session::openDataFiles()
+{
+    (void)m_penas.open();
+    (void)m_archive.open();
+    (void)m_downloadCopy.open(m_dataPath / kDownloadCopyName, 1);
+}
+
+std::optional<Message> Session::checkTablesFile() const
+{
+    struct stat st
+    {};
+    if (::stat(tablesPath().c_str(), &st) != 0) {
+        // The error number the user sees is the classic "file not found", 53, for a missing file.
+        return missingFileMessage(errno == ENOENT ? kFileNotFoundError : 75);
+    }
+    return std::nullopt;
+}
+
+void Session::loadSettings()
+{
+    settings = m_settingsFile.load(addresses::kMakerHost, addresses::kFormerMakerHost);
+}
+
+std::optional<Message> Session::activate()
+{
+    ++activationCount;
+    if (activationCount == 1 && !m_penas.read(1)) {
+        return welcomeMessage();
+    }
+    return std::nullopt;
+}
+
+void Session::closeAll()
+{
+    m_penas.close();
+    m_archive.close();
+    m_downloadCopy.close();
+    m_settingsFile.close();
+}
+
+} // namespace kalibet::session

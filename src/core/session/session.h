@@ -1,0 +1,87 @@
+#pragma once
+
+#include "domain/clock.h"
+#include "session/messages.h"
+#include "storage/drawarchive.h"
+#include "storage/penafile.h"
+#include "storage/recordfile.h"
+#include "storage/settingsfile.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace kalibet::session {
+
+/// The state the main window owns for the whole run: the open data files, the settings record,
+/// the record counters and the flags shared by the windows. One object, created by the main
+/// window and handed by reference to the windows that need it.
+class Session
+{
+public:
+    static constexpr const char* kDownloadCopyName = "kaliwww.txt";
+
+    Session(std::filesystem::path dataPath, const domain::Clock& clock);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session();
+
+    const std::filesystem::path& dataPath() const { return m_dataPath; }
+    std::filesystem::path pathOf(const char* name) const { return m_dataPath / name; }
+    const domain::Clock& clock() const { return m_clock; }
+    domain::DayCount today() const { return m_clock.today(); }
+
+    // Start-up, in this order.
+
+    /// Deletes kaliapu.tmp left over from an interrupted rewrite.
+    void deleteLeftoverTemp();
+    /// Opens kaliapu.dat, kalinume.dat and kaliwww.txt, creating missing ones.
+    void openDataFiles();
+    /// The "¡Vaya hombre!" message when tablas.bin is missing; nothing when it is there.
+    std::optional<Message> checkTablesFile() const;
+    /// Loads knums.ini with its defaults.
+    void loadSettings();
+    /// True when the peña file is in the older format and must be converted.
+    bool penaFileIsLegacy() const { return m_penas.isLegacy(); }
+    /// Converts the older peña file (errors are ignored by start-up).
+    storage::IoResult convertLegacyPenas() { return m_penas.convertLegacy(); }
+
+    /// First-activation check: the welcome message when the peña file is empty.
+    std::optional<Message> activate();
+
+    /// Exit path: closes every open file.
+    void closeAll();
+
+    // Files.
+    storage::DrawArchive& archive() { return m_archive; }
+    const storage::DrawArchive& archive() const { return m_archive; }
+    storage::PenaFile& penas() { return m_penas; }
+    const storage::PenaFile& penas() const { return m_penas; }
+    storage::SettingsFile& settingsFile() { return m_settingsFile; }
+    storage::RecordFile& downloadCopy() { return m_downloadCopy; }
+    std::filesystem::path tablesPath() const;
+
+    /// The settings record the main window runs with.
+    storage::SettingsRecord settings;
+
+    // Shared counters and flags (see the windows that use them).
+    int nextPenaRecord = 1;
+    int selectedPena = 0;
+    int editingPena = 0;
+    int newPenaType = 0;
+    int selectedTableOrdinal = 0;
+    int editorPrefilled = 0;
+    int activationCount = 0;
+    int penasChanged = 0;
+    int drawsPlayed = 0;
+
+private:
+    std::filesystem::path m_dataPath;
+    const domain::Clock& m_clock;
+    storage::DrawArchive m_archive;
+    storage::PenaFile m_penas;
+    storage::SettingsFile m_settingsFile;
+    storage::RecordFile m_downloadCopy;
+};
+
+} // namespace kalibet::session

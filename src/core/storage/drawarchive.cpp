@@ -1,0 +1,135 @@
+#include "storage/drawarchive.h"
+
+#include <cerrno>
+
+namespace kalibet::storage {
+
+DrawArchive::DrawArchive(std::filesystem::path folder)
+    : m_folder(std::move(folder))
+{}
+
+IoResult DrawArchive::open()
+{
+    const IoResult r = m_file.open(filePath(), DrawRecord::kSize);
+    countRefresh();
+    return r;
+}
+
+void DrawArchive::close()
+{
+    m_file.close();
+}
+
+IoResult DrawArchive::reopen()
+{
+    m_file.close();
+    return open();
+}
+
+void DrawArchive::countRefresh()
+{
+    const std::vector<std::uint8_t> bytes = m_file.readAll();
+    const std::size_t count = bytes.size() / DrawRecord::kSize;
+    m_draws.clear();
+    m_draws.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        m_draws.push_back(decodeDraw(std::span<const std::uint8_t, DrawRecord::kSize>(
+            bytes.data() + i * DrawRecord::kSize, DrawRecord::kSize)));
+    }
+    m_current = m_draws.empty() ? DrawRecord{} : m_draws.back();
+}
+
+const DrawRecord* DrawArchive::readDraw(int n) const
+{
+    if (n < 1 || static_cast<std::size_t>(n) > m_draws.size()) {
+        return nullptr;
+    }
+    return &m_draws[static_cast<std::size_t>(n - 1)];
+}
+
+IoResult DrawArchive::appendDraws(std::span<const DrawRecord> newestFirst)
+{
+    if (newestFirst.empty()) {
+        return {};
+    }
+    if (m_draws.size() + newestFirst.size() > kMaxDraws) {
+        return {IoError::Failed, EFBIG};
+    }
+    std::vector<std::uint8_t> run;
+    run.reserve(newestFirst.size() * DrawRecord::kSize);
+    for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
+        const auto bytes = encodeDraw(*it);
+        run.insert(run.end(), bytes.begin(), bytes.end());
+    }
+    const IoResult r = m_file.writeRun(m_draws.size() + 1, run);
+    countRefresh();
+    return r;
+}
+
+IoResult DrawArchive::deleteDraw(int k)
+{
+    std::vector<std::uint8_t> content = m_file.readAll();
+    const std::size_t count = content.size() / DrawRecord::kSize;
+    if (k < 1 || static_cast<std::size_t>(k) > count) {
+        return {IoError::Failed, EINVAL};
+    }
+    const auto first = content.begin() + static_cast<std::ptrdiff_t>((k - 1) * DrawRecord::kSize);
+    content.erase(first, first + static_cast<std::ptrdiff_t>(DrawRecord::kSize));
+    const IoResult r = replaceFileAtomically(filePath(), m_folder / kTempName, content);
+    if (!r) {
+        return r;
+    }
+    return reopen();
+}
+
+IoResult DrawArchive::deleteAllDraws()
+{
+    const IoResult r = replaceFileAtomically(filePath(), m_folder / kTempName, {});
+    if (!r) {
+        return r;
+    }
+    return reopen();
+}
+
+bool DrawArchive::testArchiveFile(const std::filesystem::path& candidate)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(candidate, ec)) {
+        return false;
+    }
+    // Read only: the test never creates or changes the candidate.
+    std::vector<std::uint8_t> bytes;
+    if (!readWholeFile(candidate, bytes)) {
+        return false;
+    }
+    const std::size_t count = bytes.size() / DrawRecord::kSize;
+    if (count == 0) {
+        return false;
+    }
+    const DrawRecord last = decodeDraw(std::span<const std::uint8_t, DrawRecord::kSize>(
+        bytes.data() + (count - 1) * DrawRecord::kSize, DrawRecord::kSize));
+    return last.drawDate > 1;
+}
+
+IoResult DrawArchive::replaceArchive(const std::filesystem::path& candidate)
+{
+    std::vector<std::uint8_t> current;
+    if (IoResult r = readWholeFile(filePath(), current); !r && r.error != IoError::NotFound) {
+        return r;
+    }
+    if (IoResult r = replaceFileAtomically(m_folder / kBackupName, m_folder / kTempName, current);
+        !r) {
+        return r;
+    }
+    if (IoResult r = copyFileAtomically(candidate, filePath(), m_folder / kTempName); !r) {
+        return r;
+    }
+    return reopen();
+}
+
+IoResult DrawArchive::emptyInvalidArchive()
+{
+    return deleteAllDraws();
+}
+
+} // namespace kalibet::storage

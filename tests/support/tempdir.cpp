@@ -1,0 +1,49 @@
+#include "tempdir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace kalibet::testing {
+
+TempDir::TempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "kalibet-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    m_path = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(m_path, ec);
+}
+
+void TempDir::write(std::string_view name, std::string_view content) const
+{
+    std::ofstream out(m_path / name, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+void TempDir::write(std::string_view name, const std::vector<std::uint8_t>& content) const
+{
+    write(name, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+}
+
+std::vector<std::uint8_t> TempDir::read(std::string_view name) const
+{
+    std::ifstream in(m_path / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool TempDir::exists(std::string_view name) const
+{
+    return std::filesystem::exists(m_path / name);
+}
+
+} // namespace kalibet::testing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kalibet::testing {
+
+/// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir
+{
+public:
+    TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir();
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
+
+    /// Writes a file in the folder.
+    void write(std::string_view name, std::string_view content) const;
+    void write(std::string_view name, const std::vector<std::uint8_t>& content) const;
+    /// Reads a file of the folder (empty when missing).
+    std::vector<std::uint8_t> read(std::string_view name) const;
+    bool exists(std::string_view name) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace kalibet::testing
