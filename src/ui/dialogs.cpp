@@ -1,0 +1,51 @@
+#include "dialogs.h"
+
+#include "qtext.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kalibet::ui {
+
+namespace {
+
+QMessageBox::Icon qtIcon(session::Icon icon)
+{
+    switch (icon) {
+    case session::Icon::Information:
+        return QMessageBox::Information;
+    case session::Icon::Warning:
+        return QMessageBox::Warning;
+    case session::Icon::Question:
+        return QMessageBox::Question;
+    case session::Icon::Error:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void QtDialogs::message(QWidget* parent, const session::Message& message)
+{
+    QMessageBox box(qtIcon(message.icon), qs(message.title), qs(message.text), QMessageBox::Ok,
+                    parent);
+    box.exec();
+}
+
+bool QtDialogs::question(QWidget* parent, const session::Message& message)
+{
+    QMessageBox box(qtIcon(message.icon), qs(message.title), qs(message.text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sí"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString QtDialogs::openFileName(QWidget* parent, const QString& title, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
+} // namespace kalibet::ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "session/messages.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace kalibet::ui {
+
+/// Message boxes, questions and file choosers. The windows ask through this interface so that
+/// tests can answer from a script.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    /// Shows a message box with an OK button and waits for it.
+    virtual void message(QWidget* parent, const session::Message& message) = 0;
+
+    /// Asks a Yes/No question; true for Yes.
+    virtual bool question(QWidget* parent, const session::Message& message) = 0;
+
+    /// Asks for a file to open; empty when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+};
+
+/// The real dialogs (QMessageBox, QFileDialog).
+class QtDialogs final : public Dialogs
+{
+public:
+    void message(QWidget* parent, const session::Message& message) override;
+    bool question(QWidget* parent, const session::Message& message) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
+};
+
+} // namespace kalibet::ui

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+namespace kalibet::testing {
+
+/// Dialogs that record what was asked and answer from a script.
+class FakeDialogs final : public ui::Dialogs
+{
+public:
+    void message(QWidget* parent, const session::Message& message) override;
+    bool question(QWidget* parent, const session::Message& message) override;
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
+
+    /// Every message and question shown, in order.
+    std::vector<session::Message> shown;
+    /// Answers to the next questions (true = Yes); No when the script runs out.
+    std::deque<bool> answers;
+    /// Files to answer the next file choosers with; cancel when the script runs out.
+    std::deque<QString> files;
+
+    /// Titles of what was shown, in order.
+    QStringList titles() const;
+};
+
+} // namespace kalibet::testing
