@@ -1,0 +1,167 @@
+#include "answers.h"
+#include "domain/calendar.h"
+#include "realdraws.h"
+#include "results/curlhttpclient.h"
+#include "results/onlineupdate.h"
+#include "results/requestaddress.h"
+#include "results/trae.h"
+#include "session/session.h"
+#include "tempdir.h"
+#include "testhttpserver.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+
+namespace domain = kalibet::domain;
+namespace results = kalibet::results;
+namespace session = kalibet::session;
+namespace storage = kalibet::storage;
+namespace kt = kalibet::testing;
+using kt::ServerReply;
+using kt::TestHttpServer;
+
+namespace {
+
+results::CurlOptions shortOptions()
+{
+    results::CurlOptions o;
+    o.connectTimeout = std::chrono::milliseconds(2000);
+    o.totalTimeout = std::chrono::milliseconds(1500);
+    return o;
+}
+
+} // namespace
+
+TEST(CurlHttpClient, AGoodAnswerWithBrowserHeaders)
+{
+    const std::string body = kt::serviceAnswer(std::vector{kt::sampleDraw(2025, 1, 20)});
+    TestHttpServer server([&body](const kt::SeenRequest&) { return ServerReply::ok(body); });
+    results::CurlHttpClient http(shortOptions());
+    const std::string url =
+        results::requestAddress(domain::dayCountFromCivil(2025, 1, 20), server.baseUrl());
+    const results::HttpResponse r = http.get(url);
+    EXPECT_FALSE(r.failed()) << r.error;
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.statusText, "OK");
+    EXPECT_EQ(r.body, body);
+
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1U);
+    EXPECT_EQ(seen[0].method, "GET");
+    EXPECT_EQ(seen[0].target, "/servicios/buscadorSorteos?game_id=BONO&celebrados=true&"
+                              "fechaInicioInclusiva=20241201&fechaFinInclusiva=20250120");
+    EXPECT_EQ(seen[0].header("Accept"), "application/json");
+    EXPECT_TRUE(seen[0].header("User-Agent").starts_with("Mozilla/5.0"))
+        << seen[0].header("User-Agent");
+    EXPECT_EQ(seen[0].header("Cache-Control"), "no-cache");
+
+    EXPECT_EQ(results::trae(http, url).text, body);
+}
+
+TEST(CurlHttpClient, AnErrorStatusKeepsItsReason)
+{
+    TestHttpServer server(
+        [](const kt::SeenRequest&) { return ServerReply::withStatus(404, "Not Found", "nada"); });
+    results::CurlHttpClient http(shortOptions());
+    const auto r = http.get(server.baseUrl() + "/x");
+    EXPECT_FALSE(r.failed());
+    EXPECT_EQ(r.status, 404);
+    EXPECT_EQ(r.statusText, "Not Found");
+
+    const auto t = results::trae(http, server.baseUrl() + "/x");
+    EXPECT_EQ(t.text, "");
+    EXPECT_EQ(t.message, (session::Message{"Error al descargar la página: 404 - Not Found", "Error",
+                                           session::Icon::Error}));
+}
+
+TEST(CurlHttpClient, AServerThatNeverAnswersTimesOut)
+{
+    TestHttpServer server(
+        [](const kt::SeenRequest&) { return ServerReply::of(ServerReply::Kind::Silent); });
+    results::CurlOptions o = shortOptions();
+    o.totalTimeout = std::chrono::milliseconds(300);
+    results::CurlHttpClient http(o);
+    const auto began = std::chrono::steady_clock::now();
+    const auto r = http.get(server.baseUrl() + "/");
+    const auto waited = std::chrono::steady_clock::now() - began;
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.status, 0);
+    // Returns on its own time-out, far from the default minute (a generous bound for a busy box).
+    EXPECT_LT(waited, std::chrono::seconds(20));
+    const auto t = results::trae(http, server.baseUrl() + "/");
+    EXPECT_EQ(t.text, "");
+    EXPECT_FALSE(t.message) << "no answer shows no message";
+}
+
+TEST(CurlHttpClient, AResetConnectionIsNoAnswer)
+{
+    TestHttpServer server(
+        [](const kt::SeenRequest&) { return ServerReply::of(ServerReply::Kind::Reset); });
+    results::CurlHttpClient http(shortOptions());
+    const auto r = http.get(server.baseUrl() + "/");
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.body, "");
+    EXPECT_FALSE(results::trae(http, server.baseUrl() + "/").message);
+}
+
+TEST(CurlHttpClient, TenMegabytesOfGarbageAreCapped)
+{
+    TestHttpServer server([](const kt::SeenRequest&) {
+        ServerReply reply = ServerReply::of(ServerReply::Kind::Garbage);
+        reply.garbageBytes = 10U * 1024U * 1024U;
+        return reply;
+    });
+    results::CurlOptions o = shortOptions();
+    o.totalTimeout = std::chrono::milliseconds(20000);
+    o.maxBodyBytes = 1024U * 1024U;
+    results::CurlHttpClient http(o);
+    const auto r = http.get(server.baseUrl() + "/");
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.error, "answer too large");
+    EXPECT_TRUE(r.body.empty());
+
+    // A declared length over the cap is refused before the body comes.
+    TestHttpServer declared([](const kt::SeenRequest&) {
+        return ServerReply::ok(std::string(2U * 1024U * 1024U, 'a'));
+    });
+    EXPECT_EQ(http.get(declared.baseUrl() + "/").error, "answer too large");
+}
+
+TEST(CurlHttpClient, OnlyWebAddressesAreFetched)
+{
+    results::CurlHttpClient http(shortOptions());
+    kt::TempDir dir;
+    dir.write("secret.txt", std::string_view("secret"));
+    const auto r = http.get("file://" + (dir / "secret.txt").string());
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.body, "");
+}
+
+// The whole road of an update: libcurl, the test server, the download copy and the archive.
+TEST(CurlHttpClient, AnOnlineUpdateEndToEnd)
+{
+    const std::vector<storage::DrawRecord> real = kt::loadRealDraws();
+    const domain::DayCount today = real.back().drawDate;
+    const std::string answer = kt::serviceAnswer(
+        kt::newestFirst(std::vector<storage::DrawRecord>(real.end() - 51, real.end())));
+    TestHttpServer server([&answer](const kt::SeenRequest&) { return ServerReply::ok(answer); });
+
+    kt::TempDir dir;
+    dir.write(storage::DrawArchive::kFileName,
+              kt::encodeArchive(std::vector<storage::DrawRecord>(real.begin(), real.end() - 3)));
+    domain::FixedClock clock(today);
+    session::Session s(dir.path(), clock);
+    s.openDataFiles();
+
+    results::CurlHttpClient http(shortOptions());
+    results::OnlineUpdate update(http, server.baseUrl());
+    ASSERT_TRUE(update.start(s.archive(), s.today()).started);
+    EXPECT_EQ(update.request().panel.label6, "BUSCANDO SORTEOS");
+    const auto step = update.tick(s);
+    EXPECT_TRUE(step.messages.empty());
+    EXPECT_EQ(step.refreshes.escruta, 3);
+    EXPECT_EQ(s.archive().drawCount(), real.size());
+    EXPECT_EQ(s.archive().draws().back(), real.back());
+    EXPECT_EQ(server.requests().at(0).target.substr(0, 26), "/servicios/buscadorSorteos");
+}

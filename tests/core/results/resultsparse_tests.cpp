@@ -1,0 +1,332 @@
+#include "answers.h"
+#include "domain/calendar.h"
+#include "realdraws.h"
+#include "results/downloadcopy.h"
+#include "results/resultsparse.h"
+#include "storage/drawarchive.h"
+#include "tempdir.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace domain = kalibet::domain;
+namespace storage = kalibet::storage;
+namespace results = kalibet::results;
+namespace session = kalibet::session;
+namespace kt = kalibet::testing;
+using kt::sampleDraw;
+using storage::DrawRecord;
+
+namespace {
+
+domain::DayCount dateOf(int y, int m, int d)
+{
+    return domain::dayCountFromCivil(y, m, d);
+}
+
+// An archive in a temporary folder.
+struct Archive
+{
+    kt::TempDir dir;
+    storage::DrawArchive archive{dir.path()};
+
+    explicit Archive(const std::vector<DrawRecord>& oldestFirst)
+    {
+        dir.write(storage::DrawArchive::kFileName, kt::encodeArchive(oldestFirst));
+        EXPECT_TRUE(archive.open());
+    }
+    std::vector<std::uint8_t> bytes() const { return dir.read(storage::DrawArchive::kFileName); }
+};
+
+// Older draws after the ones of interest, as a real answer has them, so that the ones of
+// interest lie outside the unread tail.
+std::vector<DrawRecord> withOlderDraws(std::vector<DrawRecord> newestFirst, int count = 20)
+{
+    const domain::DayCount last = newestFirst.back().drawDate;
+    for (int i = 1; i <= count; ++i) {
+        const domain::CivilDate d = domain::civilFromDayCount(last - i);
+        newestFirst.push_back(sampleDraw(d.year, d.month, d.day, i));
+    }
+    return newestFirst;
+}
+
+results::MergeResult merge(storage::DrawArchive& archive, const std::string& answer)
+{
+    return results::mergeResults(archive, results::downloadCopyContent(answer), answer.size(),
+                                 2025);
+}
+
+std::vector<DrawRecord> lastDraws(const storage::DrawArchive& archive, std::size_t n)
+{
+    const auto all = archive.draws();
+    return {all.end() - static_cast<std::ptrdiff_t>(n), all.end()};
+}
+
+} // namespace
+
+TEST(ResultsMerge, TheServiceExampleDraw)
+{
+    // One real draw as the service writes it, then older draws.
+    const std::string example =
+        R"j({"fecha_sorteo":"2026-07-20 21:32:00","dia_semana":"lunes","id_sorteo":"1316901201",)j"
+        R"j("game_id":"BONO","anyo":"2026","premio_bote":"1800000","cdc":"13169","apuestas":)j"
+        R"j("4778339","recaudacion":"2389169","combinacion":"05 - 22 - 28 - 33 - 39 - 46 C(20) R(7)",)j"
+        R"j("premios":"1314043","fondo_bote":"1592657","escrutinio":[{"tipo":"1\u00aa  (6 Aciertos) ",)j"
+        R"j("categoria":1,"premio":"0","ganadores":"0"},{"tipo":"2\u00aa  (5 Aciertos + C) ",)j"
+        R"j("categoria":2,"premio":"147909,26","ganadores":"1"},{"tipo":"Reintegro","categoria":6,)j"
+        R"j("premio":"0,5","ganadores":"475364"}]})j";
+    std::vector<DrawRecord> older;
+    for (int i = 1; i <= 20; ++i) {
+        older.push_back(sampleDraw(2026, 7, 20 - i, i));
+    }
+    std::string answer = "[" + example;
+    for (const DrawRecord& d : older) {
+        answer += "," + kt::drawObject(d);
+    }
+    answer += "]";
+
+    Archive a({sampleDraw(2026, 7, 19)});
+    const auto r = merge(a.archive, answer);
+    EXPECT_FALSE(r.parseFailed);
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_EQ(r.newDrawCount, 1);
+    ASSERT_EQ(a.archive.drawCount(), 2U);
+    const DrawRecord expected{{5, 22, 28, 33, 39, 46, 20, 7}, dateOf(2026, 7, 20)};
+    EXPECT_EQ(a.archive.draws().back(), expected);
+    EXPECT_TRUE(r.drawStatusRefresh);
+}
+
+TEST(ResultsMerge, OnlyDatesAfterTheNewestArchivedDrawAreNew)
+{
+    Archive a({sampleDraw(2025, 1, 17), sampleDraw(2025, 1, 18)});
+    const auto answer = kt::serviceAnswer(withOlderDraws(
+        {sampleDraw(2025, 1, 20, 1), sampleDraw(2025, 1, 18, 2), sampleDraw(2025, 1, 17, 3)}));
+    const auto r = merge(a.archive, answer);
+    EXPECT_EQ(r.newDrawCount, 1);
+    EXPECT_EQ(r.label59Texts, std::vector<std::string>{"1 sorteo"});
+    ASSERT_EQ(a.archive.drawCount(), 3U);
+    EXPECT_EQ(a.archive.draws().back(), sampleDraw(2025, 1, 20, 1));
+}
+
+TEST(ResultsMerge, TwoNewDrawsAreWrittenOlderFirst)
+{
+    Archive a({sampleDraw(2025, 1, 18)});
+    const auto answer =
+        kt::serviceAnswer(withOlderDraws({sampleDraw(2025, 1, 20, 1), sampleDraw(2025, 1, 19, 2)}));
+    const auto r = merge(a.archive, answer);
+    EXPECT_EQ(r.newDrawCount, 2);
+    EXPECT_EQ(r.label59Texts, (std::vector<std::string>{"1 sorteo", "2 sorteos"}));
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_EQ(lastDraws(a.archive, 2),
+              (std::vector<DrawRecord>{sampleDraw(2025, 1, 19, 2), sampleDraw(2025, 1, 20, 1)}));
+    const auto bytes = a.bytes();
+    ASSERT_EQ(bytes.size(), 3 * DrawRecord::kSize);
+    const auto third = storage::decodeDraw(
+        std::span<const std::uint8_t, DrawRecord::kSize>(bytes.data() + 48, DrawRecord::kSize));
+    EXPECT_EQ(third, sampleDraw(2025, 1, 20, 1)) << "the newest goes last in the file";
+}
+
+TEST(ResultsMerge, ReintegroZeroIsValidComplementarioZeroEndsTheList)
+{
+    DrawRecord newest{{3, 9, 17, 25, 33, 41, 45, 0}, dateOf(2025, 1, 22)};
+    DrawRecord noComplementario = sampleDraw(2025, 1, 21);
+    noComplementario.numbers[6] = 0;
+    Archive a({sampleDraw(2025, 1, 19)});
+    const auto answer =
+        kt::serviceAnswer(withOlderDraws({newest, noComplementario, sampleDraw(2025, 1, 20)}));
+    const auto r = merge(a.archive, answer);
+    EXPECT_FALSE(r.parseFailed);
+    EXPECT_TRUE(r.messages.empty());
+    EXPECT_EQ(r.newDrawCount, 1);
+    ASSERT_EQ(a.archive.drawCount(), 2U);
+    EXPECT_EQ(a.archive.draws().back(), newest) << "reintegro 0 kept; the 21st and 20th dropped";
+}
+
+TEST(ResultsMerge, NoNewDraw)
+{
+    Archive a({sampleDraw(2025, 1, 20)});
+    const auto before = a.bytes();
+    const auto r = merge(a.archive, kt::serviceAnswer(withOlderDraws({sampleDraw(2025, 1, 20)})));
+    const std::vector<session::Message> expected{
+        {"Todavía no hay sorteos nuevos.", "Pruebe más tarde", session::Icon::Information}};
+    EXPECT_EQ(r.messages, expected);
+    EXPECT_EQ(r.newDrawCount, 1) << "the scrutiny then checks the newest draw";
+    EXPECT_FALSE(r.parseFailed);
+    EXPECT_TRUE(r.drawStatusRefresh);
+    EXPECT_EQ(a.bytes(), before);
+}
+
+// The draws listed in the last 10000 characters are not read. The position after the first
+// date is 31 in the copy (quotation mark, "[{"fecha_sorteo":"2025-01-20 "), so the second date is
+// read only once the answer holds more than 10031 characters.
+TEST(ResultsMerge, TheLastTenThousandCharactersAreNotRead)
+{
+    const std::string two =
+        kt::serviceAnswer(std::vector{sampleDraw(2025, 1, 20, 1), sampleDraw(2025, 1, 19, 2)});
+    struct Case
+    {
+        std::size_t size;
+        int appended;
+    };
+    for (const Case c :
+         {Case{9000, 0}, Case{10000, 0}, Case{10001, 1}, Case{10031, 1}, Case{10032, 2}}) {
+        std::string answer = two;
+        answer.insert(answer.size() - 1, c.size - answer.size(), ' ');
+        ASSERT_EQ(answer.size(), c.size);
+        Archive a({sampleDraw(2025, 1, 18)});
+        const auto r = merge(a.archive, answer);
+        EXPECT_EQ(static_cast<int>(a.archive.drawCount()) - 1, c.appended) << c.size;
+        EXPECT_EQ(r.newDrawCount, std::max(c.appended, 1)) << c.size;
+        EXPECT_EQ(r.messages.size(), c.appended == 0 ? 1U : 0U) << c.size;
+    }
+}
+
+TEST(ResultsMerge, AFiftyFirstNewDateLeavesTheArchiveUntouched)
+{
+    Archive a({sampleDraw(2024, 10, 1), sampleDraw(2024, 10, 2)});
+    const auto before = a.bytes();
+    std::vector<DrawRecord> answerDraws;
+    for (int i = 0; i < 80; ++i) {
+        const domain::CivilDate d = domain::civilFromDayCount(dateOf(2025, 3, 31) - i);
+        answerDraws.push_back(sampleDraw(d.year, d.month, d.day));
+    }
+    const auto r = merge(a.archive, kt::serviceAnswer(answerDraws));
+    EXPECT_TRUE(r.parseFailed);
+    EXPECT_TRUE(r.stopTimer);
+    EXPECT_EQ(r.newDrawCount, 0);
+    EXPECT_FALSE(r.drawStatusRefresh);
+    ASSERT_EQ(r.messages.size(), 1U);
+    EXPECT_EQ(r.messages[0], results::corruptDataMessage());
+    EXPECT_EQ(r.messages[0].title, "Error crítico");
+    EXPECT_EQ(r.messages[0].icon, session::Icon::Error);
+    EXPECT_EQ(r.text1, "\nERROR DE INTERPRETACIÓN DE DATOS:\nSi más tarde se conecta y le vuelve "
+                       "a suceder envie un email a: soporte@kalibet.example");
+    EXPECT_EQ(a.bytes(), before);
+    EXPECT_EQ(a.archive.drawCount(), 2U);
+}
+
+TEST(ResultsMerge, FiftyNewDatesAreAccepted)
+{
+    std::vector<DrawRecord> fresh;
+    for (int i = 0; i < 50; ++i) {
+        const domain::CivilDate d = domain::civilFromDayCount(dateOf(2025, 3, 31) - i);
+        fresh.push_back(sampleDraw(d.year, d.month, d.day));
+    }
+    // The archive ends the day before the oldest of the 50.
+    Archive a({sampleDraw(2025, 1, 1), sampleDraw(2025, 2, 9)});
+    const auto r = merge(a.archive, kt::serviceAnswer(withOlderDraws(fresh)));
+    EXPECT_FALSE(r.parseFailed);
+    EXPECT_EQ(r.newDrawCount, 50);
+    EXPECT_EQ(r.label59Texts.back(), "50 sorteos");
+    EXPECT_EQ(a.archive.drawCount(), 52U);
+    EXPECT_EQ(lastDraws(a.archive, 50), kt::newestFirst(fresh));
+}
+
+TEST(ResultsMerge, ADateThatIsNotADateFailsThePart)
+{
+    for (const char* bad : {"2025-02-30", "2025-13-01", "20x5-01-20", "2025-1a-20", "2025/01/20"}) {
+        std::string answer = kt::serviceAnswer(withOlderDraws({sampleDraw(2025, 1, 20)}));
+        answer.replace(answer.find("2025-01-20"), 10, bad);
+        Archive a({sampleDraw(2024, 12, 1)});
+        const auto before = a.bytes();
+        const auto r = merge(a.archive, answer);
+        EXPECT_TRUE(r.parseFailed) << bad;
+        EXPECT_EQ(r.messages, std::vector{results::corruptDataMessage()}) << bad;
+        EXPECT_EQ(a.bytes(), before) << bad;
+    }
+}
+
+TEST(ResultsMerge, AnAnswerWithoutDatesIsCorrupt)
+{
+    Archive a({sampleDraw(2025, 1, 18)});
+    const auto r = merge(a.archive, "[" + std::string(20000, ' ') + "]");
+    EXPECT_TRUE(r.parseFailed);
+    EXPECT_EQ(r.messages, std::vector{results::corruptDataMessage()});
+}
+
+// A number the game cannot draw would make the archive count as damaged (and be emptied) the
+// next time the draws are listed, so such an answer is refused whole.
+TEST(ResultsMerge, NumbersOutsideTheGameAreRefused)
+{
+    DrawRecord fifty = sampleDraw(2025, 1, 20);
+    fifty.numbers[3] = 50;
+    DrawRecord bigReintegro = sampleDraw(2025, 1, 20);
+    bigReintegro.numbers[7] = 10;
+    for (const DrawRecord& bad : {fifty, bigReintegro}) {
+        Archive a({sampleDraw(2025, 1, 18)});
+        const auto before = a.bytes();
+        const auto newestBad = merge(a.archive, kt::serviceAnswer(withOlderDraws({bad})));
+        EXPECT_TRUE(newestBad.parseFailed);
+        EXPECT_EQ(newestBad.messages, std::vector{results::corruptDataMessage()});
+        EXPECT_EQ(a.bytes(), before);
+
+        // With a good newer draw accepted first: "Aun no hay datos", nothing appended.
+        const auto secondBad =
+            merge(a.archive, kt::serviceAnswer(withOlderDraws({sampleDraw(2025, 1, 21), bad})));
+        EXPECT_FALSE(secondBad.parseFailed);
+        const std::vector<session::Message> expected{{"Aun no hay datos de sorteos del 2025.",
+                                                      "Pruebe mas tarde",
+                                                      session::Icon::Information}};
+        EXPECT_EQ(secondBad.messages, expected);
+        EXPECT_EQ(a.bytes(), before);
+    }
+}
+
+TEST(ResultsMerge, AFailedWriteIsReportedAndNothingRefreshes)
+{
+    storage::DrawArchive closed; // never opened: every write fails
+    const auto r = merge(closed, kt::serviceAnswer(withOlderDraws({sampleDraw(2025, 1, 20)})));
+    EXPECT_TRUE(r.parseFailed);
+    ASSERT_EQ(r.messages.size(), 1U);
+    EXPECT_EQ(r.messages[0].title, "Error de escritura");
+}
+
+// The real draws of the last 50 days as the service would list them.
+TEST(ResultsMerge, RealDrawsBringTheArchiveUpToDate)
+{
+    const std::vector<DrawRecord> real = kt::loadRealDraws();
+    ASSERT_GT(real.size(), 100U);
+    const domain::DayCount today = real.back().drawDate;
+    const auto firstAsked = std::find_if(real.begin(), real.end(), [today](const DrawRecord& d) {
+        return d.drawDate >= today - 50;
+    });
+    const std::vector<DrawRecord> asked(firstAsked, real.end());
+    const std::string answer = kt::serviceAnswer(kt::newestFirst(asked));
+
+    // An archive three weeks old takes the rest.
+    const auto cut = std::find_if(real.begin(), real.end(),
+                                  [today](const DrawRecord& d) { return d.drawDate > today - 21; });
+    Archive a({real.begin(), cut});
+    const auto r = merge(a.archive, answer);
+    EXPECT_FALSE(r.parseFailed);
+    EXPECT_EQ(r.newDrawCount, real.end() - cut);
+    EXPECT_TRUE(
+        std::equal(a.archive.draws().begin(), a.archive.draws().end(), real.begin(), real.end()));
+}
+
+// An empty archive takes every draw of the answer outside the last 10000 characters.
+TEST(ResultsMerge, AnEmptyArchiveTakesEveryDrawOutsideTheTail)
+{
+    const std::vector<DrawRecord> real = kt::loadRealDraws();
+    const std::vector<DrawRecord> asked(real.end() - 45, real.end());
+    const std::string answer = kt::serviceAnswer(kt::newestFirst(asked));
+
+    // A draw is read when the position after the previous date lies before size - 10000.
+    const std::string key = "\"fecha_sorteo\":\"";
+    const long long limit = static_cast<long long>(answer.size()) - 10000;
+    int expected = 0;
+    long long after = 0; // 1-based position in the copy after the last date read
+    for (std::size_t at = answer.find(key); at != std::string::npos && after < limit;
+         at = answer.find(key, at + 1)) {
+        ++expected;
+        after = static_cast<long long>(at + key.size() + 11) + 2;
+    }
+    ASSERT_GT(expected, 20);
+    ASSERT_LT(expected, 45);
+
+    Archive a({});
+    const auto r = merge(a.archive, answer);
+    EXPECT_EQ(r.newDrawCount, expected);
+    EXPECT_TRUE(std::equal(a.archive.draws().begin(), a.archive.draws().end(),
+                           asked.end() - expected, asked.end()));
+}
