@@ -1,0 +1,260 @@
+// Scrutiny speed and list memory with the real archive: 20 simple peñas of 205 bets and one
+// multiple peña of each code, every draw of the archive examined and counted.
+//
+//   scrutiny_bench            (Release build: build-*/bench/scrutiny_bench)
+//
+// The last two lines give the time of escruta as a multiple of a bare loop that only counts the
+// hits of the same bets against the same draws with bit masks, measured in the same run, and the
+// bytes the result lists keep per row.
+
+#include "domain/rules.h"
+#include "realdraws.h"
+#include "scrutiny/escruta.h"
+#include "storage/drawarchive.h"
+#include "storage/penafile.h"
+#include "tempdir.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <bit>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <random>
+#include <string>
+
+namespace {
+
+using kalibet::scrutiny::ScrutinyOptions;
+using kalibet::scrutiny::ScrutinyResult;
+using kalibet::storage::DrawRecord;
+using kalibet::storage::PenaRecord;
+
+constexpr int kSimplePenas = 20;
+constexpr int kBetsPerPena = 205;
+
+struct Fixture
+{
+    std::vector<DrawRecord> draws;
+    std::vector<PenaRecord> penas;    ///< as created: nothing counted yet
+    std::vector<std::uint64_t> masks; ///< every bet of every peña (a multiple's numbers as one)
+};
+
+std::uint64_t maskOf(const std::int16_t* numbers, int count)
+{
+    std::uint64_t m = 0;
+    for (int i = 0; i < count; ++i) {
+        m |= std::uint64_t{1} << numbers[i];
+    }
+    return m;
+}
+
+Fixture makeFixture()
+{
+    Fixture f;
+    f.draws = kalibet::testing::loadRealDraws();
+    std::mt19937 rng(1988);
+    std::vector<int> pool(49);
+    std::iota(pool.begin(), pool.end(), 1);
+    const auto newPena = [](const std::string& name, int numApuestas) {
+        PenaRecord p;
+        p.Nombre = name + std::string(20 - name.size(), ' ');
+        p.Diasajugar = "Todos          ";
+        p.NumApuestas = static_cast<std::int16_t>(numApuestas);
+        return p;
+    };
+    for (int j = 0; j < kSimplePenas; ++j) {
+        PenaRecord p = newPena("Sencilla " + std::to_string(j + 1), kBetsPerPena);
+        for (auto& bet : std::span(p.Apuestas).first(kBetsPerPena)) {
+            std::shuffle(pool.begin(), pool.end(), rng);
+            std::copy_n(pool.begin(), 6, bet.begin());
+            f.masks.push_back(maskOf(bet.data(), 6));
+        }
+        f.penas.push_back(p);
+    }
+    for (int code = 501; code <= 506; ++code) {
+        PenaRecord p = newPena("Multiple " + std::to_string(code), code);
+        const int n = kalibet::domain::multipleNumberCount(code);
+        std::shuffle(pool.begin(), pool.end(), rng);
+        std::copy_n(pool.begin(), n, p.Apuestas[0].begin());
+        f.masks.push_back(maskOf(p.Apuestas[0].data(), n));
+        f.penas.push_back(p);
+    }
+    return f;
+}
+
+const Fixture& fixture()
+{
+    static const Fixture f = makeFixture();
+    return f;
+}
+
+ScrutinyOptions everyDraw(bool soloPremio = false)
+{
+    ScrutinyOptions o;
+    o.count = static_cast<int>(fixture().draws.size());
+    o.selectorIndex = 0;
+    o.soloPremio = soloPremio;
+    return o;
+}
+
+// Compiled like the scrutiny's own bet loop: with the processor's popcount where it has one.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#define KALIBET_POPCNT_CLONES [[gnu::target_clones("popcnt", "default")]]
+#else
+#define KALIBET_POPCNT_CLONES
+#endif
+
+/// The reference: hits of every bet against every draw by bit masks, tallied, nothing else.
+KALIBET_POPCNT_CLONES
+std::array<std::int64_t, 12> bareMaskLoop(const std::vector<DrawRecord>& draws,
+                                          const std::vector<std::uint64_t>& masks)
+{
+    std::array<std::int64_t, 12> tally{};
+    for (const DrawRecord& d : draws) {
+        const std::uint64_t winning = maskOf(d.numbers.data(), 6);
+        for (const std::uint64_t m : masks) {
+            ++tally[static_cast<std::size_t>(std::popcount(m & winning))];
+        }
+    }
+    return tally;
+}
+
+void BM_BareMaskLoop(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bareMaskLoop(f.draws, f.masks));
+    }
+    state.counters["bets"] = static_cast<double>(f.masks.size() * f.draws.size());
+}
+
+void runEscruta(benchmark::State& state, bool soloPremio)
+{
+    const Fixture& f = fixture();
+    const ScrutinyOptions o = everyDraw(soloPremio);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<PenaRecord> penas = f.penas; // nothing counted yet: every draw is counted
+        state.ResumeTiming();
+        ScrutinyResult r = kalibet::scrutiny::runEscruta(f.draws, penas, o);
+        rows = r.simple.rowCount() + r.multiple.rowCount();
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_Escruta(benchmark::State& state)
+{
+    runEscruta(state, false);
+}
+
+void BM_EscrutaSoloPremio(benchmark::State& state)
+{
+    runEscruta(state, true);
+}
+
+// The same run on the data files: peña file read, run, counters stored in one atomic rewrite.
+void BM_EscrutaOnFiles(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    const kalibet::testing::TempDir dir;
+    dir.write("kalinume.dat", kalibet::testing::encodeArchive(f.draws));
+    std::vector<std::uint8_t> penaBytes;
+    for (const PenaRecord& p : f.penas) {
+        const auto bytes = kalibet::storage::encodePena(p);
+        penaBytes.insert(penaBytes.end(), bytes.begin(), bytes.end());
+    }
+    kalibet::storage::DrawArchive archive(dir.path());
+    (void)archive.open();
+    kalibet::storage::PenaFile penaFile(dir.path());
+    const ScrutinyOptions o = everyDraw();
+    for (auto _ : state) {
+        state.PauseTiming();
+        penaFile.close();
+        dir.write("kaliapu.dat", penaBytes);
+        (void)penaFile.open();
+        state.ResumeTiming();
+        ScrutinyResult r = kalibet::scrutiny::escruta(archive, penaFile, o);
+        benchmark::DoNotOptimize(r);
+        if (!r.saved) {
+            state.SkipWithError("the counters were not stored");
+        }
+    }
+}
+
+BENCHMARK(BM_BareMaskLoop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Escruta)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_EscrutaSoloPremio)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_EscrutaOnFiles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+/// Keeps the median time of each benchmark for the summary.
+class Reporter final : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
+struct ListMemory
+{
+    std::size_t rows = 0;
+    std::size_t bytes = 0;
+};
+
+ListMemory listMemory(bool soloPremio)
+{
+    const Fixture& f = fixture();
+    std::vector<PenaRecord> penas = f.penas;
+    const ScrutinyResult r = kalibet::scrutiny::runEscruta(f.draws, penas, everyDraw(soloPremio));
+    return {r.simple.rowCount() + r.multiple.rowCount(),
+            r.simple.rowDataBytes() + r.multiple.rowDataBytes()};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const Fixture& f = fixture();
+    const ListMemory all = listMemory(false);
+    const ListMemory winners = listMemory(true);
+    std::printf("\n%zu draws, %zu peñas, %zu bet checks per run\n", f.draws.size(), f.penas.size(),
+                f.masks.size() * f.draws.size());
+    std::printf("winners only: %zu rows, %.3f bytes per row\n", winners.rows,
+                winners.rows == 0
+                    ? 0.0
+                    : static_cast<double>(winners.bytes) / static_cast<double>(winners.rows));
+    const auto bare = reporter.medians.find("BM_BareMaskLoop");
+    const auto run = reporter.medians.find("BM_Escruta");
+    if (bare != reporter.medians.end() && run != reporter.medians.end() && bare->second > 0) {
+        std::printf("escruta / bare mask loop: %.2f (%.1f ms / %.1f ms, limit 2)\n",
+                    run->second / bare->second, run->second, bare->second);
+    } else {
+        std::printf(
+            "escruta / bare mask loop: not measured (run BM_BareMaskLoop and BM_Escruta)\n");
+    }
+    std::printf("list row data: %.3f bytes per row (%zu rows, %zu bytes, limit 16)\n",
+                static_cast<double>(all.bytes) / static_cast<double>(all.rows), all.rows,
+                all.bytes);
+    return 0;
+}
