@@ -192,7 +192,8 @@ BENCHMARK(BM_EscrutaSoloPremio)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_EscrutaOnFiles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
-/// Keeps the median time of each benchmark for the summary.
+/// Keeps the median times of each benchmark for the summary. The processor time is the one that
+/// counts on a shared machine; the wall-clock time is shown beside it.
 class Reporter final : public benchmark::ConsoleReporter
 {
 public:
@@ -200,12 +201,18 @@ public:
     {
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+                medians[r.run_name.function_name] = {r.GetAdjustedCPUTime(),
+                                                     r.GetAdjustedRealTime()};
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> medians;
+    struct Times
+    {
+        double cpu = 0;
+        double real = 0;
+    };
+    std::map<std::string, Times> medians;
 };
 
 struct ListMemory
@@ -246,9 +253,12 @@ int main(int argc, char** argv)
                     : static_cast<double>(winners.bytes) / static_cast<double>(winners.rows));
     const auto bare = reporter.medians.find("BM_BareMaskLoop");
     const auto run = reporter.medians.find("BM_Escruta");
-    if (bare != reporter.medians.end() && run != reporter.medians.end() && bare->second > 0) {
-        std::printf("escruta / bare mask loop: %.2f (%.1f ms / %.1f ms, limit 2)\n",
-                    run->second / bare->second, run->second, bare->second);
+    if (bare != reporter.medians.end() && run != reporter.medians.end() && bare->second.cpu > 0 &&
+        bare->second.real > 0) {
+        std::printf("wall clock: escruta / bare mask loop: %.2f (%.1f ms / %.1f ms)\n",
+                    run->second.real / bare->second.real, run->second.real, bare->second.real);
+        std::printf("escruta / bare mask loop: %.2f (processor time %.1f ms / %.1f ms, limit 2)\n",
+                    run->second.cpu / bare->second.cpu, run->second.cpu, bare->second.cpu);
     } else {
         std::printf(
             "escruta / bare mask loop: not measured (run BM_BareMaskLoop and BM_Escruta)\n");
