@@ -18,7 +18,7 @@ std::string combinacionText(const storage::DrawRecord& draw)
     return text;
 }
 
-std::string drawObject(const storage::DrawRecord& draw)
+std::string drawObject(const storage::DrawRecord& draw, std::string_view documentUrl)
 {
     const domain::CivilDate d = domain::civilFromDayCount(draw.drawDate);
     char date[40];
@@ -45,8 +45,12 @@ std::string drawObject(const storage::DrawRecord& draw)
                     "{\"tipo\":\"5\\u00aa  (3 Aciertos) \",\"categoria\":5,\"premio\":\"4\","
                     "\"ganadores\":\"40961\"},"
                     "{\"tipo\":\"Reintegro\",\"categoria\":6,\"premio\":\"0,5\","
-                    "\"ganadores\":\"475364\"}]}";
-    return s;
+                    "\"ganadores\":\"475364\"}]";
+    if (!documentUrl.empty()) {
+        s += ",\"documentos\":[{\"nombre\":\"Acta del sorteo\",\"urlContenido\":\"" +
+             std::string(documentUrl) + "\"}]";
+    }
+    return s + "}";
 }
 
 std::string serviceAnswer(std::span<const storage::DrawRecord> newestFirst)

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kalibet::testing {
@@ -13,8 +14,9 @@ namespace kalibet::testing {
 std::string combinacionText(const storage::DrawRecord& draw);
 
 /// One draw object as the results service writes it (date with the draw time, combination,
-/// the prize breakdown "escrutinio" with its six categories).
-std::string drawObject(const storage::DrawRecord& draw);
+/// the prize breakdown "escrutinio" with its six categories, and, when given, the official
+/// document under "documentos" / "urlContenido", written as JSON text).
+std::string drawObject(const storage::DrawRecord& draw, std::string_view documentUrl = {});
 
 /// A whole answer of the results service: the draws, newest first, as a JSON list.
 std::string serviceAnswer(std::span<const storage::DrawRecord> newestFirst);

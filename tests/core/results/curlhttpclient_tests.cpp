@@ -2,6 +2,8 @@
 #include "domain/calendar.h"
 #include "realdraws.h"
 #include "results/curlhttpclient.h"
+#include "results/downloadcopy.h"
+#include "results/officialreport.h"
 #include "results/onlineupdate.h"
 #include "results/requestaddress.h"
 #include "results/trae.h"
@@ -9,6 +11,7 @@
 #include "tempdir.h"
 #include "testhttpserver.h"
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -164,4 +167,39 @@ TEST(CurlHttpClient, AnOnlineUpdateEndToEnd)
     EXPECT_EQ(s.archive().drawCount(), real.size());
     EXPECT_EQ(s.archive().draws().back(), real.back());
     EXPECT_EQ(server.requests().at(0).target.substr(0, 26), "/servicios/buscadorSorteos");
+}
+
+// The official document: fetched by libcurl from the test server, written through a temporary
+// file; a cut or oversized answer leaves the old document whole.
+TEST(CurlHttpClient, TheOfficialDocumentDownload)
+{
+    const std::string pdf = "%PDF-1.7\n" + std::string(5000, 'p');
+    std::atomic<bool> garbage{false};
+    TestHttpServer server([&](const kt::SeenRequest&) {
+        if (garbage) {
+            ServerReply reply = ServerReply::of(ServerReply::Kind::Garbage);
+            reply.garbageBytes = 10U * 1024U * 1024U;
+            return reply;
+        }
+        return ServerReply::ok(pdf);
+    });
+    kt::TempDir dir;
+    results::CurlOptions o = results::CurlOptions::forFiles();
+    o.totalTimeout = std::chrono::milliseconds(20000);
+    o.maxBodyBytes = 1024U * 1024U;
+    results::CurlHttpClient files(o);
+    results::OfficialReport report(files, server.baseUrl());
+    const std::string copy = results::downloadCopyContent(
+        "[" + kt::drawObject(kt::sampleDraw(2025, 1, 20), "\\/actas\\/BONO_\\u00c1.pdf") + "]");
+    const domain::DayCount newest = domain::dayCountFromCivil(2025, 1, 20);
+
+    EXPECT_TRUE(report.run(0, copy, newest, dir.path(), true).showDocument);
+    EXPECT_EQ(server.requests().back().target, "/actas/BONO_%C3%81.pdf");
+    const auto saved = dir.read("guiauso.pdf");
+    EXPECT_EQ(std::string(saved.begin(), saved.end()), pdf);
+
+    garbage = true;
+    (void)report.run(0, copy, newest, dir.path(), true);
+    EXPECT_EQ(dir.read("guiauso.pdf"), saved);
+    EXPECT_FALSE(dir.exists("guiauso.tmp"));
 }

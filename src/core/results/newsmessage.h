@@ -1,0 +1,50 @@
+#pragma once
+
+#include "results/httpclient.h"
+#include "session/messages.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kalibet::session {
+class Session;
+}
+
+namespace kalibet::results {
+
+inline constexpr const char* kNewsFileName = "informe.dat";
+inline constexpr const char* kNewsTempName = "informe.tmp";
+/// A news page shorter than this is no new message.
+inline constexpr std::size_t kShortestNews = 301;
+
+/// What the news message fetch did.
+struct NewsOutcome
+{
+    /// The page was asked for.
+    bool fetched = false;
+    /// Show the information window (it displays informe.dat).
+    bool showInformationWindow = false;
+    /// The maker's web address the page moved the settings to (already saved).
+    std::optional<std::string> newWebAddress;
+    /// A failed save of the settings.
+    std::vector<session::Message> messages;
+};
+
+/// The news page address: "http://" + trimmed webAddress + "/kinforme.dat", in lower case.
+std::string newsAddress(std::string_view webAddress);
+
+/// True for an address that may become webAddress: 1 to 60 characters, only letters, digits,
+/// dots, hyphens and slashes (a host name with an optional path).
+bool isPlainWebAddress(std::string_view address);
+
+/// The news message fetch of start-up: when the archive holds draws, the newest is older than
+/// today and there is at least one peña, downloads the news page to informe.dat (time-out, size
+/// cap, temporary file then rename; a failure keeps the old file). A page of at least 301
+/// characters whose length differs from the old one is a new message: its "web:" address (up to
+/// ">", spaces read as "/") replaces webAddress when it is a plain address, and the information
+/// window opens.
+NewsOutcome fetchNews(HttpClient& files, session::Session& session);
+
+} // namespace kalibet::results

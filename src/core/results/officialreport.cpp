@@ -1,0 +1,174 @@
+#include "results/officialreport.h"
+
+#include "results/downloadcopy.h"
+#include "results/filedownload.h"
+#include "results/textscanner.h"
+#include "session/session.h"
+
+#include <fstream>
+
+namespace kalibet::results {
+
+namespace {
+
+// The markers must lie this close together for the data to count as present.
+constexpr std::size_t kWindow = 300;
+
+void replaceAll(std::string& text, std::string_view what, std::string_view with)
+{
+    for (std::size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+}
+
+// Distance between the ends of two searches, or nothing when either marker is missing.
+std::optional<std::size_t> distance(TextScanner& scan, std::string_view first,
+                                    std::string_view second, std::string_view final)
+{
+    if (!scan.find(first)) {
+        return std::nullopt;
+    }
+    (void)scan.collect(final);
+    const std::size_t noted = scan.position();
+    if (!scan.find(second)) {
+        return std::nullopt;
+    }
+    (void)scan.collect(final);
+    return scan.position() - noted;
+}
+
+std::string firstBytes(const std::filesystem::path& path, std::size_t n)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(n));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+} // namespace
+
+std::string raros(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code > 32 && code < 123) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+ReportData readReport(std::string_view copy)
+{
+    ReportData data;
+    TextScanner scan{std::string(copy)};
+    const auto breakdown = distance(scan, "escru", "cate", "\"");
+    if (!breakdown || *breakdown == 0 || *breakdown >= kWindow) {
+        return data;
+    }
+
+    scan.rewind();
+    std::array<std::string, 5> prizes;
+    for (std::string& prize : prizes) {
+        (void)scan.find("categoria");
+        // The next text value: after the first colon followed by a quotation mark.
+        prize = scan.find(":\"") ? raros(scan.collect("\"")) : std::string();
+    }
+    data.prizes = prizes;
+
+    scan.rewind();
+    const auto documents = distance(scan, "documentos", "urlContenido", ":");
+    if (documents && *documents < kWindow && scan.find("\"")) {
+        std::string path = scan.collect("\"");
+        replaceAll(path, "\\u00c1", "Á");
+        replaceAll(path, "\\u00c9", "É");
+        replaceAll(path, "\\/", "/");
+        // Only a path on the operator's host: "https://host" + "@elsewhere/..." would not be.
+        if (path.starts_with('/')) {
+            data.documentPath = std::move(path);
+        }
+    }
+    return data;
+}
+
+OfficialReport::OfficialReport(HttpClient& files, std::string host)
+    : m_files(files)
+    , m_host(std::move(host))
+{}
+
+ReportView OfficialReport::run(int mode, std::string_view copy, domain::DayCount newestDate,
+                               const std::filesystem::path& dataPath, bool pdfViewerAvailable)
+{
+    ReportView view;
+    m_reportUrl.clear();
+    view.label8 = "-Informe del " + domain::longDateText(newestDate);
+
+    const ReportData data = readReport(copy);
+    view.prizes = data.prizes;
+    if (!data.documentPath) {
+        view.text1 = notAvailableText();
+        return view;
+    }
+    m_reportUrl = m_host + *data.documentPath;
+    view.reportUrl = m_reportUrl;
+
+    const std::filesystem::path document = dataPath / kDocumentName;
+    if (mode == 0) {
+        (void)downloadToFile(m_files, m_reportUrl, document, dataPath / kDocumentTempName);
+        m_reportDownloaded = true;
+    }
+
+    // Show the document.
+    if (!m_reportDownloaded &&
+        (m_reportUrl.empty() || toUpperAscii(firstBytes(document, 4)) != "%PDF")) {
+        view.text1 = notAvailableText();
+        return view;
+    }
+    if (!pdfViewerAvailable) {
+        view.text1 = noReaderText();
+        m_readerMissing = true;
+        return view;
+    }
+    view.showDocument = true;
+    return view;
+}
+
+ReportView OfficialReport::run(int mode, session::Session& session, bool pdfViewerAvailable)
+{
+    return run(mode, readDownloadCopy(session.pathOf(session::Session::kDownloadCopyName)),
+               session.archive().newestDate(), session.dataPath(), pdfViewerAvailable);
+}
+
+std::optional<std::string> OfficialReport::text1Clicked() const
+{
+    if (!m_readerMissing) {
+        return std::nullopt;
+    }
+    return std::string(addresses::kPdfReaderDownload);
+}
+
+std::string notAvailableText()
+{
+    return "\nATENCIÓN:\nLos datos del sorteo aún no están disponibles. Intente más tarde.";
+}
+
+std::string noReaderText()
+{
+    return std::string("\nOPCIÓN NO DISPONIBLE\n\n"
+                       "Su ordenador no tiene instalado Adobe Reader para la lectura de archivos "
+                       "PDF.\nSi quiere instalarlo y disfrutar de esta opción, vaya a la web ") +
+           addresses::kPdfReaderDownload +
+           "\n(O haga click AQUÍ para instalarlo)\n\nEs totalmente gratuito. Una vez instalado, "
+           "ejecútelo y acepte el contrato de licencia. Después ya podrá utilizar Kalibet con esta "
+           "opción activada.";
+}
+
+std::string navigationErrorText()
+{
+    return "No se encuentra conexión a internet.... :(";
+}
+
+} // namespace kalibet::results

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "addresses.h"
+#include "domain/calendar.h"
+#include "results/httpclient.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kalibet::session {
+class Session;
+}
+
+namespace kalibet::results {
+
+/// raros: keeps only the characters with codes 33 to 122, in order (spaces, control characters,
+/// "{" and above, accented letters and "€" go). "1.234,56 €" gives "1.234,56".
+std::string raros(std::string_view text);
+
+/// What the download copy says about the newest draw.
+struct ReportData
+{
+    /// The prizes of categories 1..5 (raros applied); empty when the breakdown is missing ("cate"
+    /// not found less than 300 characters after "escru").
+    std::optional<std::array<std::string, 5>> prizes;
+    /// The path of the official document ("urlContenido" less than 300 characters after
+    /// "documentos"), with \u00c1 and \u00c9 turned into "Á" and "É"; empty when there is none or
+    /// it does not start with "/" (it must stay on the operator's host).
+    std::optional<std::string> documentPath;
+};
+
+/// Reads the prize breakdown and the document path from the download copy.
+ReportData readReport(std::string_view copy);
+
+/// The report panel as it must be shown.
+struct ReportView
+{
+    /// Label8: "-Informe del Lunes, 20 de enero del 2025".
+    std::string label8;
+    /// Label10 (0..4); empty: the labels keep their previous texts.
+    std::optional<std::array<std::string, 5>> prizes;
+    /// The address of the official document of the newest draw (reportUrl); empty when none.
+    std::string reportUrl;
+    /// true: hide Text1 and show the document (reportUrl; after a download also held in
+    /// guiauso.pdf). false: show Text1 with `text1`.
+    bool showDocument = false;
+    std::string text1;
+};
+
+/// The official prize report of the newest draw, with its state: reportUrl, reportDownloaded and
+/// readerMissing.
+class OfficialReport
+{
+public:
+    static constexpr const char* kDocumentName = "guiauso.pdf";
+    static constexpr const char* kDocumentTempName = "guiauso.tmp";
+
+    /// `files`: the client for documents (CurlOptions::forFiles()). `host`: the operator's web
+    /// site, the prefix of the document path.
+    explicit OfficialReport(HttpClient& files, std::string host = addresses::kOperatorHost);
+
+    /// At the start of every online update.
+    void resetDownloaded() { m_reportDownloaded = false; }
+
+    /// Runs the report. Mode 1 shows it from the data held; mode 0 (after an online update) also
+    /// downloads the document to guiauso.pdf (time-out, size cap, temporary file then rename;
+    /// failures ignored). `pdfViewerAvailable`: whether the program can show PDF documents.
+    ReportView run(int mode, std::string_view copy, domain::DayCount newestDate,
+                   const std::filesystem::path& dataPath, bool pdfViewerAvailable);
+    /// The same over the session's download copy, archive and data folder.
+    ReportView run(int mode, session::Session& session, bool pdfViewerAvailable);
+
+    const std::string& reportUrl() const { return m_reportUrl; }
+    bool reportDownloaded() const { return m_reportDownloaded; }
+    bool readerMissing() const { return m_readerMissing; }
+    /// A click on Text1: the PDF reader's download page to open, when the reader is missing.
+    std::optional<std::string> text1Clicked() const;
+
+private:
+    HttpClient& m_files;
+    std::string m_host;
+    std::string m_reportUrl;
+    bool m_reportDownloaded = false;
+    bool m_readerMissing = false;
+};
+
+/// Text1 when the draw's data are not there yet: "\nATENCIÓN:\nLos datos del sorteo ...".
+std::string notAvailableText();
+/// Text1 when no PDF reader is installed ("OPCIÓN NO DISPONIBLE" ...).
+std::string noReaderText();
+/// Text1 when the document view cannot load the document.
+std::string navigationErrorText();
+
+} // namespace kalibet::results

@@ -1,0 +1,172 @@
+#include "answers.h"
+#include "domain/calendar.h"
+#include "results/downloadcopy.h"
+#include "results/officialreport.h"
+#include "tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace domain = kalibet::domain;
+namespace results = kalibet::results;
+namespace kt = kalibet::testing;
+
+namespace {
+
+class FakeHttp final : public results::HttpClient
+{
+public:
+    results::HttpResponse reply{200, "OK", "%PDF-1.7 acta", {}};
+    std::vector<std::string> asked;
+
+    results::HttpResponse get(const std::string& url) override
+    {
+        asked.push_back(url);
+        return reply;
+    }
+};
+
+const domain::DayCount kNewest = domain::dayCountFromCivil(2025, 1, 20);
+const std::array<std::string, 5> kPrizes{"0", "147909,26", "1397,44", "31,48", "4"};
+
+// The download copy of an answer whose newest draw carries `documentUrl`.
+std::string copyWith(std::string_view documentUrl)
+{
+    const std::vector draws{kt::sampleDraw(2025, 1, 20), kt::sampleDraw(2025, 1, 19)};
+    std::string answer = "[" + kt::drawObject(draws[0], documentUrl) + "," +
+                         kt::drawObject(draws[1], "\\/docs\\/older.pdf") + "]";
+    return results::downloadCopyContent(answer);
+}
+
+} // namespace
+
+TEST(Raros, KeepsCodes33To122)
+{
+    EXPECT_EQ(results::raros("1.234,56 €"), "1.234,56");
+    EXPECT_EQ(results::raros(" 147909,26\t\r\n"), "147909,26");
+    EXPECT_EQ(results::raros("!az{|}~ Ñ"), "!az");
+    EXPECT_EQ(results::raros(""), "");
+}
+
+TEST(OfficialReport, PrizesAndDocumentFromARealShapedAnswer)
+{
+    const results::ReportData data = results::readReport(
+        copyWith("\\/f\\/loterias\\/documentos\\/BonoLoto\\/2025\\/ACTA_SORTEO_20250120.pdf"));
+    EXPECT_EQ(data.prizes, kPrizes);
+    EXPECT_EQ(data.documentPath, "/f/loterias/documentos/BonoLoto/2025/ACTA_SORTEO_20250120.pdf");
+}
+
+// "cate" must follow "escru" by less than 300 characters for the breakdown to count.
+TEST(OfficialReport, TheThreeHundredCharacterWindow)
+{
+    for (const std::size_t gap : {std::size_t{285}, std::size_t{286}}) {
+        // From the quotation mark after "escrutinio" to the one after "categoria": gap + 14.
+        const std::string copy = "\"[{\"escrutinio\":[" + std::string(gap, ' ') +
+                                 "{\"categoria\":1,\"premio\":\"5,5 €\",\"documentos\":[{"
+                                 "\"urlContenido\":\"/acta.pdf\"}]}]}]\"\r\n";
+        const results::ReportData data = results::readReport(copy);
+        EXPECT_EQ(data.prizes.has_value(), gap == 285) << gap;
+        EXPECT_EQ(data.documentPath.has_value(), gap == 285) << gap;
+        if (data.prizes) {
+            EXPECT_EQ((*data.prizes)[0], "5,5");
+        }
+    }
+}
+
+TEST(OfficialReport, WithoutTheBreakdownTheLabelsStayAndTheDataAreNotThere)
+{
+    kt::TempDir dir;
+    FakeHttp http;
+    results::OfficialReport report(http, "https://example.test");
+    const std::string copy = results::downloadCopyContent(
+        "[{\"fecha_sorteo\":\"2025-01-20 21:30:00\",\"combinacion\":\"01 - 02 - 03 - 04 - 05 - "
+        "06 C(7) R(8)\",\"documentos\":[{\"urlContenido\":\"/acta.pdf\"}]}]");
+    const results::ReportView view = report.run(0, copy, kNewest, dir.path(), true);
+    EXPECT_EQ(view.label8, "-Informe del Lunes, 20 de enero del 2025");
+    EXPECT_FALSE(view.prizes);
+    EXPECT_FALSE(view.showDocument);
+    EXPECT_EQ(view.text1,
+              "\nATENCIÓN:\nLos datos del sorteo aún no están disponibles. Intente más tarde.");
+    EXPECT_TRUE(http.asked.empty());
+    EXPECT_EQ(report.reportUrl(), "");
+}
+
+TEST(OfficialReport, DownloadAfterAnUpdate)
+{
+    kt::TempDir dir;
+    FakeHttp http;
+    results::OfficialReport report(http, "https://example.test");
+    const results::ReportView view =
+        report.run(0, copyWith("\\/actas\\/ACTA_\\u00c1\\u00c9.pdf"), kNewest, dir.path(), true);
+    EXPECT_EQ(view.reportUrl, "https://example.test/actas/ACTA_ÁÉ.pdf");
+    ASSERT_EQ(http.asked.size(), 1U);
+    EXPECT_EQ(http.asked[0], "https://example.test/actas/ACTA_%C3%81%C3%89.pdf");
+    EXPECT_EQ(view.prizes, kPrizes);
+    EXPECT_TRUE(view.showDocument);
+    EXPECT_TRUE(report.reportDownloaded());
+    const auto pdf = dir.read("guiauso.pdf");
+    EXPECT_EQ(std::string(pdf.begin(), pdf.end()), "%PDF-1.7 acta");
+    EXPECT_FALSE(dir.exists("guiauso.tmp"));
+
+    // A failed download keeps the old document and still shows the online one.
+    http.reply = {404, "Not Found", "nada", {}};
+    EXPECT_TRUE(
+        report.run(0, copyWith("\\/actas\\/x.pdf"), kNewest, dir.path(), true).showDocument);
+    EXPECT_EQ(dir.read("guiauso.pdf"), pdf);
+}
+
+TEST(OfficialReport, TheStoredDocumentAtStartUp)
+{
+    struct Case
+    {
+        const char* content; // nullptr: no guiauso.pdf
+        bool shown;
+    };
+    for (const Case c : {Case{"%PDF-1.4", true}, Case{"%pdf-1.4", true}, Case{"%Pdf", true},
+                         Case{"<html>", false}, Case{"%PD", false}, Case{nullptr, false}}) {
+        kt::TempDir dir;
+        if (c.content != nullptr) {
+            dir.write("guiauso.pdf", std::string_view(c.content));
+        }
+        FakeHttp http;
+        results::OfficialReport report(http);
+        const results::ReportView view =
+            report.run(1, copyWith("\\/actas\\/a.pdf"), kNewest, dir.path(), true);
+        EXPECT_EQ(view.showDocument, c.shown) << (c.content ? c.content : "missing");
+        EXPECT_EQ(view.text1.empty(), c.shown);
+        EXPECT_EQ(view.reportUrl, "https://www.loteriasyapuestas.es/actas/a.pdf");
+        EXPECT_TRUE(http.asked.empty()) << "mode 1 downloads nothing";
+    }
+}
+
+TEST(OfficialReport, NoPdfReader)
+{
+    kt::TempDir dir;
+    FakeHttp http;
+    results::OfficialReport report(http);
+    EXPECT_FALSE(report.text1Clicked());
+    const results::ReportView view =
+        report.run(0, copyWith("\\/actas\\/a.pdf"), kNewest, dir.path(), false);
+    EXPECT_FALSE(view.showDocument);
+    EXPECT_TRUE(
+        view.text1.starts_with("\nOPCIÓN NO DISPONIBLE\n\nSu ordenador no tiene instalado"));
+    EXPECT_NE(view.text1.find("vaya a la web https://www.adobe.com/acrobat/pdf-reader.html\n(O "
+                              "haga click AQUÍ para instalarlo)"),
+              std::string::npos);
+    EXPECT_TRUE(report.readerMissing());
+    EXPECT_EQ(report.text1Clicked(), "https://www.adobe.com/acrobat/pdf-reader.html");
+}
+
+// The path is put after the operator's host: only a path may come from the answer.
+TEST(OfficialReport, APathThatWouldLeaveTheOperatorsHostIsRefused)
+{
+    for (const char* path : {"@evil.example/acta.pdf", "https:\\/\\/evil.example\\/a.pdf"}) {
+        kt::TempDir dir;
+        FakeHttp http;
+        results::OfficialReport report(http);
+        const results::ReportView view = report.run(0, copyWith(path), kNewest, dir.path(), true);
+        EXPECT_FALSE(view.showDocument) << path;
+        EXPECT_EQ(view.text1, results::notAvailableText()) << path;
+        EXPECT_TRUE(http.asked.empty()) << path;
+        EXPECT_EQ(view.prizes, kPrizes) << "the prizes are still shown";
+    }
+}
