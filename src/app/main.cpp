@@ -1,8 +1,10 @@
+#include "addresses.h"
 #include "dialogs.h"
 #include "domain/clock.h"
 #include "instancelock.h"
 #include "presentacion.h"
 #include "principal.h"
+#include "results/curlhttpclient.h"
 #include "services.h"
 #include "session/messages.h"
 
@@ -22,6 +24,7 @@ int main(int argc, char* argv[])
     const std::filesystem::path dataPath = QCoreApplication::applicationDirPath().toStdString();
     kalibet::ui::QtDialogs dialogs;
     kalibet::domain::SystemClock clock;
+    kalibet::results::CurlHttpClient http(kalibet::results::CurlOptions::forResults());
 
     kalibet::ui::InstanceLock lock(dataPath);
     if (!lock.tryLock()) {
@@ -32,8 +35,9 @@ int main(int argc, char* argv[])
     kalibet::ui::Presentacion splash;
     std::unique_ptr<kalibet::ui::Principal> principal;
     QObject::connect(&splash, &kalibet::ui::Presentacion::entered, &app, [&] {
-        principal = std::make_unique<kalibet::ui::Principal>(dataPath,
-                                                             kalibet::ui::Services{clock, dialogs});
+        principal = std::make_unique<kalibet::ui::Principal>(
+            dataPath,
+            kalibet::ui::Services{clock, dialogs, http, kalibet::addresses::kOperatorHost});
         splash.close();
         if (!principal->startup()) {
             principal->exitPath();

@@ -4,12 +4,13 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace kalibet::ui {
 
-/// Message boxes, questions and file choosers. The windows ask through this interface so that
-/// tests can answer from a script.
+/// Message boxes, questions, file choosers and the printer dialog. The windows ask through this
+/// interface so that tests can answer from a script.
 class Dialogs
 {
 public:
@@ -23,15 +24,19 @@ public:
 
     /// Asks for a file to open; empty when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
+
+    /// Lets the user choose and set up the printer; false when cancelled.
+    virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
 };
 
-/// The real dialogs (QMessageBox, QFileDialog).
+/// The real dialogs (QMessageBox, QFileDialog, QPrintDialog).
 class QtDialogs final : public Dialogs
 {
 public:
     void message(QWidget* parent, const session::Message& message) override;
     bool question(QWidget* parent, const session::Message& message) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
+    bool printDialog(QWidget* parent, QPrinter& printer) override;
 };
 
 } // namespace kalibet::ui

@@ -1,15 +1,19 @@
 #include "principal.h"
 
 #include "dialogs.h"
+#include "generaltab.h"
 #include "qtext.h"
+#include "results/onlineupdate.h"
+#include "transferpanel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -28,30 +32,43 @@ QPoint twipsToPixels(int x, int y, const QScreen* screen)
     return {qRound(x * dpiX / 1440.0), qRound(y * dpiY / 1440.0)};
 }
 
-struct TabCaption
+struct NamedCaption
 {
     const char* objectName;
     const char* caption;
 };
 
-constexpr TabCaption kTabs[] = {
+constexpr NamedCaption kTabs[] = {
     {"tabGeneral", "General"},         {"tabUltimoSorteo", "Último sorteo"},
     {"tabGestor", "Gestor de peñas"},  {"tabEstadisticas", "Estadísticas"},
     {"tabCrear", "Crear combinación"},
 };
 
+QAction* addNamedAction(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* action = menu->addAction(qs(caption));
+    action->setObjectName(QLatin1StringView(name));
+    return action;
+}
+
 } // namespace
 
 Principal::Principal(std::filesystem::path dataPath, Services services, QWidget* parent)
     : QMainWindow(parent)
-    , m_services(services)
-    , m_session(std::make_unique<session::Session>(std::move(dataPath), services.clock))
+    , m_services(std::move(services))
+    , m_session(std::make_unique<session::Session>(std::move(dataPath), m_services.clock))
+    , m_update(std::make_unique<results::OnlineUpdate>(m_services.http, m_services.resultsHost))
 {
     setObjectName(QStringLiteral("Principal"));
     setWindowTitle(qs(kCaption));
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(1000);
+    connect(m_timer1, &QTimer::timeout, this, &Principal::updateTick);
     buildTabs();
     buildMenus();
-    resize(1000, 700);
+    connectGeneralTab();
+    resize(1040, 760);
 }
 
 Principal::~Principal()
@@ -61,36 +78,92 @@ Principal::~Principal()
 
 void Principal::buildTabs()
 {
-    m_sstab1 = new QTabWidget(this);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_transfer = new TransferPanel(central);
+    connect(m_transfer->picture2, &UpdatePicture::clicked, this, &Principal::startUpdate);
+    layout->addWidget(m_transfer);
+
+    m_sstab1 = new QTabWidget(central);
     m_sstab1->setObjectName(QStringLiteral("SSTab1"));
-    for (const TabCaption& tab : kTabs) {
-        auto* page = new QWidget(m_sstab1);
-        page->setObjectName(QLatin1StringView(tab.objectName));
+    for (const NamedCaption& tab : kTabs) {
+        QWidget* page = nullptr;
+        if (m_sstab1->count() == 0) {
+            m_general = new GeneralTab(m_sstab1);
+            page = m_general;
+        } else {
+            page = new QWidget(m_sstab1);
+            page->setObjectName(QLatin1StringView(tab.objectName));
+        }
         m_sstab1->addTab(page, qs(tab.caption));
     }
-    setCentralWidget(m_sstab1);
+    // The body of the last answer of the results service, on the peña manager tab.
+    m_richTextBox1 = new QPlainTextEdit(m_sstab1->widget(2));
+    m_richTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    m_richTextBox1->setReadOnly(true);
+    m_richTextBox1->setVisible(false);
+    connect(m_sstab1, &QTabWidget::currentChanged, this, [this](int) { stopAlert(); });
+    layout->addWidget(m_sstab1, 1);
+    setCentralWidget(central);
 }
 
 void Principal::buildMenus()
 {
     QMenu* general = menuBar()->addMenu(QStringLiteral("General"));
     general->setObjectName(QStringLiteral("General"));
-    QAction* salir = general->addAction(QStringLiteral("Salir"));
-    salir->setObjectName(QStringLiteral("salir"));
-    connect(salir, &QAction::triggered, this, &Principal::exitPath);
+    connect(addNamedAction(general, "Baja", "Bajar Sorteos nuevos"), &QAction::triggered, this,
+            &Principal::startUpdate);
+
+    QMenu* sen = general->addMenu(QStringLiteral("Sencillas"));
+    sen->setObjectName(QStringLiteral("sen"));
+    QMenu* mult = general->addMenu(QStringLiteral("Múltiples"));
+    mult->setObjectName(QStringLiteral("Mult"));
+    // View, "Ver sólo si hay premio", "Histórico": -1 leaves a box as it is.
+    struct ViewItem
+    {
+        const char* name;
+        const char* caption;
+        int premio;
+        int historico;
+    };
+    const ViewItem simpleItems[] = {
+        {"sencillas", "Todos los resultados", -1, -1},
+        {"verpremio", "Sólo si hay premio", 1, 0},
+        {"verhisto",
+         "Histórico (resultados sorteos anteriores a la fecha de creación de las peñas)", 0, 1},
+        {"verprehi", "Sólo si hay premios + histórico", 1, 1},
+    };
+    const ViewItem multipleItems[] = {
+        {"Multiples", "Todos los resultados", -1, -1},
+        {"verpremiom", "Sólo si hay premio", 1, 0},
+        {"verhistom",
+         "Histórico (resultados sorteos anteriores a la fecha de creacón de las peñas)", 0, 1},
+        {"verpreim", "Sólo si hay premios + histórico", 1, 1},
+    };
+    for (const ViewItem& item : simpleItems) {
+        connect(addNamedAction(sen, item.name, item.caption), &QAction::triggered, this,
+                [this, item] { menuView(0, item.premio, item.historico); });
+    }
+    for (const ViewItem& item : multipleItems) {
+        connect(addNamedAction(mult, item.name, item.caption), &QAction::triggered, this,
+                [this, item] { menuView(1, item.premio, item.historico); });
+    }
+    general->addSeparator();
+    connect(addNamedAction(general, "salir", "Salir"), &QAction::triggered, this,
+            &Principal::exitPath);
 
     QMenu* ver = menuBar()->addMenu(QStringLiteral("Ver"));
     ver->setObjectName(QStringLiteral("Ver"));
-    const TabCaption items[] = {{"gene", "Pestaña General"},
-                                {"ultimo", "Pestaña Último sorteo"},
-                                {"Gestor", "Pestaña Gestor de peñas"},
-                                {"esta", "Pestaña Estadísticas"},
-                                {"comb", "Pestaña Crear Combinación"}};
+    const NamedCaption items[] = {{"gene", "Pestaña General"},
+                                  {"ultimo", "Pestaña Último sorteo"},
+                                  {"Gestor", "Pestaña Gestor de peñas"},
+                                  {"esta", "Pestaña Estadísticas"},
+                                  {"comb", "Pestaña Crear Combinación"}};
     int index = 0;
-    for (const TabCaption& item : items) {
-        QAction* a = ver->addAction(qs(item.caption));
-        a->setObjectName(QLatin1StringView(item.objectName));
-        connect(a, &QAction::triggered, this, [this, index] { m_sstab1->setCurrentIndex(index); });
+    for (const NamedCaption& item : items) {
+        connect(addNamedAction(ver, item.objectName, item.caption), &QAction::triggered, this,
+                [this, index] { m_sstab1->setCurrentIndex(index); });
         ++index;
     }
 }
@@ -118,6 +191,12 @@ bool Principal::startup()
         (void)m_session->convertLegacyPenas();
     }
     m_started = true;
+    // 9. Draw status (and the peña list).
+    drawStatusRefresh();
+    // 10. Scrutiny of the newest draws and the draw listing.
+    viewsRefresh();
+    // 12. The simple list.
+    viewButton(0);
     return true;
 }
 
@@ -145,8 +224,14 @@ void Principal::activationRefresh()
         m_session->penasChanged = 1;
     }
     m_session->editingPena = 0;
-    m_session->penasChanged = 0;
+    if (m_session->penasChanged == 1) {
+        m_general->combo2->setCurrentIndex(-1);
+        scrutinyStart();
+        drawStatusRefresh();
+        m_session->penasChanged = 0;
+    }
     m_session->editorPrefilled = 0;
+    scrutinyStart();
 }
 
 void Principal::exitPath()
@@ -155,6 +240,7 @@ void Principal::exitPath()
         return;
     }
     m_exiting = true;
+    m_timer1->stop();
     m_session->closeAll();
     close();
     QCoreApplication::quit();
@@ -175,6 +261,19 @@ void Principal::closeEvent(QCloseEvent* e)
     e->accept();
     if (!m_exiting) {
         exitPath();
+    }
+}
+
+void Principal::showStorageFailure(const storage::IoResult& result, const std::string& what)
+{
+    if (result.ok()) {
+        return;
+    }
+    if (result.error == storage::IoError::PermissionDenied) {
+        m_services.dialogs.message(this, session::permissionMessage());
+    } else {
+        m_services.dialogs.message(this,
+                                   session::writeFailedMessage(what, storage::describe(result)));
     }
 }
 

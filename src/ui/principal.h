@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scrutiny/escruta.h"
 #include "services.h"
 #include "session/session.h"
 
@@ -8,9 +9,19 @@
 #include <filesystem>
 #include <memory>
 
+class QPlainTextEdit;
 class QTabWidget;
+class QTimer;
+
+namespace kalibet::results {
+class OnlineUpdate;
+struct UpdateStep;
+} // namespace kalibet::results
 
 namespace kalibet::ui {
+
+class GeneralTab;
+class TransferPanel;
 
 /// The main window. It owns the run's shared state (the Session: open files, settings,
 /// counters) for the whole run and hands it to the windows that need it.
@@ -40,8 +51,46 @@ public:
     /// Closes every open file and ends the program.
     void exitPath();
 
+    // Refreshes other parts of the program call.
+
+    /// Recounts the archive and fills the status panel, then the peña list.
+    void drawStatusRefresh();
+    /// Refills what shows the peñas (the selector, the count).
+    void penaListRefresh();
+    /// The scrutiny with the slider's value, then the draw listing.
+    void viewsRefresh();
+    /// The scrutiny of the newest draw after a peña changed.
+    void scrutinyStart();
+
+    // Actions of the General tab and the update, also run by tests.
+
+    /// Scrutiny of the `count` newest draws (escruta, then escruta2).
+    void runEscruta(int count);
+    /// A view button: 0 simple list, 1 multiple list.
+    void viewButton(int index);
+    /// Stops the prize alert (paraaviso).
+    void stopAlert();
+    /// One tick of the prize alert.
+    void alertTick();
+    /// The print button: printer dialog, then the listing.
+    void printListing();
+    /// Starts an online update of the draws.
+    void startUpdate();
+    /// One tick of the update timer.
+    void updateTick();
+    /// True while the update's request is on its way.
+    bool requestRunning() const { return m_requestRunning; }
+
     session::Session& session() { return *m_session; }
     QTabWidget* tabs() const { return m_sstab1; }
+    GeneralTab* general() const { return m_general; }
+    TransferPanel* transfer() const { return m_transfer; }
+    QTimer* timer1() const { return m_timer1; }
+    const scrutiny::ScreenState& screenState() const { return m_screen; }
+
+Q_SIGNALS:
+    /// The update's request came back (the step is shown, Timer1 runs).
+    void requestFinished();
 
 protected:
     bool event(QEvent* e) override;
@@ -50,10 +99,26 @@ protected:
 private:
     void buildMenus();
     void buildTabs();
+    void connectGeneralTab();
+    void applyScrutiny(scrutiny::ScrutinyResult result);
+    void showList(scrutiny::ListKind kind);
+    void applyUpdateStep(const results::UpdateStep& step);
+    void sliderChanged(int value);
+    void setCheckWithAction(int box, bool ticked);
+    void menuView(int list, int premio, int historico);
+    void showStorageFailure(const storage::IoResult& result, const std::string& what);
 
     Services m_services;
     std::unique_ptr<session::Session> m_session;
+    std::unique_ptr<results::OnlineUpdate> m_update;
     QTabWidget* m_sstab1 = nullptr;
+    GeneralTab* m_general = nullptr;
+    TransferPanel* m_transfer = nullptr;
+    QPlainTextEdit* m_richTextBox1 = nullptr;
+    QTimer* m_timer1 = nullptr;
+    scrutiny::ScreenState m_screen;
+    bool m_selectorUsed = false;
+    bool m_requestRunning = false;
     bool m_started = false;
     bool m_exiting = false;
 };

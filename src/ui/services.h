@@ -1,7 +1,12 @@
 #pragma once
 
+#include <string>
+
 namespace kalibet::domain {
 class Clock;
+}
+namespace kalibet::results {
+class HttpClient;
 }
 
 namespace kalibet::ui {
@@ -13,6 +18,10 @@ struct Services
 {
     const domain::Clock& clock;
     Dialogs& dialogs;
+    /// The results service client.
+    results::HttpClient& http;
+    /// Scheme and host of the results service (tests point it at 127.0.0.1).
+    std::string resultsHost;
 };
 
 } // namespace kalibet::ui

@@ -1,5 +1,7 @@
 #include "fakedialogs.h"
 
+#include <QPrinter>
+
 namespace kalibet::testing {
 
 void FakeDialogs::message(QWidget*, const session::Message& message)
@@ -26,6 +28,17 @@ QString FakeDialogs::openFileName(QWidget*, const QString&, const QString&)
     QString file = files.front();
     files.pop_front();
     return file;
+}
+
+bool FakeDialogs::printDialog(QWidget*, QPrinter& printer)
+{
+    ++printDialogs;
+    if (printToPdf.isEmpty()) {
+        return false;
+    }
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printToPdf);
+    return true;
 }
 
 QStringList FakeDialogs::titles() const

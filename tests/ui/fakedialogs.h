@@ -17,6 +17,7 @@ public:
     void message(QWidget* parent, const session::Message& message) override;
     bool question(QWidget* parent, const session::Message& message) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
+    bool printDialog(QWidget* parent, QPrinter& printer) override;
 
     /// Every message and question shown, in order.
     std::vector<session::Message> shown;
@@ -24,6 +25,10 @@ public:
     std::deque<bool> answers;
     /// Files to answer the next file choosers with; cancel when the script runs out.
     std::deque<QString> files;
+
+    /// The printer dialog: a PDF file to print to, or cancel when empty.
+    QString printToPdf;
+    int printDialogs = 0;
 
     /// Titles of what was shown, in order.
     QStringList titles() const;

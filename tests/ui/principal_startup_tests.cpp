@@ -5,12 +5,14 @@
 #include "storage/penarecord.h"
 #include "storage/settingsfile.h"
 #include "tempdir.h"
+#include "uifixture.h"
 
 #include <QTabWidget>
 #include <QTest>
 
 using kalibet::testing::FakeDialogs;
 using kalibet::testing::TempDir;
+using kalibet::testing::UiFixture;
 using kalibet::ui::Principal;
 
 namespace {
@@ -40,12 +42,11 @@ class PrincipalStartupTests : public QObject
 private Q_SLOTS:
     void firstRunCreatesTheFilesAndWelcomesOnce()
     {
-        TempDir dir;
-        dir.write("tablas.bin", std::string_view("7\r\n5 aciertos con 1\r\n1\r\n010203040506\r\n"));
+        UiFixture f(kToday);
+        const TempDir& dir = f.dir;
         dir.write("kaliapu.tmp", std::string_view("left over"));
-        kalibet::domain::FixedClock clock(kToday);
-        FakeDialogs dialogs;
-        Principal w(dir.path(), {clock, dialogs});
+        FakeDialogs& dialogs = f.dialogs;
+        Principal& w = f.window();
         QVERIFY(w.startup());
         for (const char* name : {"kaliapu.dat", "kalinume.dat", "kaliwww.txt", "knums.ini"}) {
             QVERIFY2(dir.exists(name), name);
@@ -65,11 +66,10 @@ private Q_SLOTS:
 
     void windowShowsItsCaptionAndFiveTabs()
     {
-        TempDir dir;
+        UiFixture f(kToday);
+        const TempDir& dir = f.dir;
         dir.write("tablas.bin", std::string_view(""));
-        kalibet::domain::FixedClock clock(kToday);
-        FakeDialogs dialogs;
-        Principal w(dir.path(), {clock, dialogs});
+        Principal& w = f.window();
         QVERIFY(w.startup());
         QCOMPARE(w.windowTitle(),
                  QStringLiteral("Kalibet v.2.1.60 - Comprueba tus números por internet."));
@@ -86,10 +86,11 @@ private Q_SLOTS:
 
     void missingTablesFileEndsTheProgram()
     {
-        TempDir dir;
-        kalibet::domain::FixedClock clock(kToday);
-        FakeDialogs dialogs;
-        Principal w(dir.path(), {clock, dialogs});
+        UiFixture f(kToday);
+        const TempDir& dir = f.dir;
+        std::filesystem::remove(dir / "tablas.bin");
+        FakeDialogs& dialogs = f.dialogs;
+        Principal& w = f.window();
         QVERIFY(!w.startup());
         QCOMPARE(dialogs.shown.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(dialogs.shown[0].title), QStringLiteral("¡Vaya hombre!"));
@@ -100,12 +101,12 @@ private Q_SLOTS:
 
     void legacyPenaFileIsConvertedAfterTheMessage()
     {
-        TempDir dir;
+        UiFixture f(kToday);
+        const TempDir& dir = f.dir;
         dir.write("tablas.bin", std::string_view(""));
         dir.write("kaliapu.dat", legacyFileOfThree());
-        kalibet::domain::FixedClock clock(kToday);
-        FakeDialogs dialogs;
-        Principal w(dir.path(), {clock, dialogs});
+        FakeDialogs& dialogs = f.dialogs;
+        Principal& w = f.window();
         QVERIFY(w.startup());
         QCOMPARE(dialogs.titles(), QStringList{QStringLiteral("Actualización de datos")});
         QCOMPARE(dir.read("kaliapu.dat").size(), std::size_t{3 * 8307});
@@ -116,11 +117,10 @@ private Q_SLOTS:
 
     void exitPathClosesEveryFile()
     {
-        TempDir dir;
+        UiFixture f(kToday);
+        const TempDir& dir = f.dir;
         dir.write("tablas.bin", std::string_view(""));
-        kalibet::domain::FixedClock clock(kToday);
-        FakeDialogs dialogs;
-        Principal w(dir.path(), {clock, dialogs});
+        Principal& w = f.window();
         QVERIFY(w.startup());
         QVERIFY(w.session().penas().isOpen());
         w.exitPath();

@@ -1,0 +1,277 @@
+#include "generaltab.h"
+#include "principal.h"
+#include "transferpanel.h"
+#include "uifixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPdfDocument>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+
+using namespace kalibet;
+using testing::cellColour;
+using testing::cellText;
+using testing::makeDraw;
+using testing::makeMultiplePena;
+using testing::makeSimplePena;
+using testing::UiFixture;
+
+namespace {
+
+const domain::DayCount kToday = domain::dayCountFromCivil(2026, 12, 13);
+const domain::DayCount kWed = domain::dayCountFromCivil(2026, 12, 9);
+const QColor kRed(255, 0, 0);
+
+std::vector<storage::DrawRecord> threeDraws()
+{
+    return {makeDraw(kWed, {44, 45, 46, 47, 48, 49, 1, 0}),
+            makeDraw(kWed + 1, {1, 2, 3, 10, 20, 30, 40, 1}),
+            makeDraw(kWed + 2, {5, 12, 23, 34, 41, 49, 7, 3})};
+}
+
+std::vector<storage::PenaRecord> twoPenas()
+{
+    const domain::DayCount dia1 = domain::dayCountFromCivil(2026, 12, 1);
+    return {makeSimplePena("Uno", {{5, 12, 23, 34, 41, 49}, {1, 2, 3, 4, 5, 6}}, "Todos", dia1),
+            makeMultiplePena("Múltiple", 501, {5, 12, 23, 34, 41, 44, 45}, "Todos", dia1)};
+}
+
+QString padded(const QString& name)
+{
+    return name + QString(20 - name.size(), QLatin1Char(' '));
+}
+
+} // namespace
+
+class GeneralTabTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startupShowsTheNewestDrawAndCountsItOnce()
+    {
+        UiFixture f(kToday);
+        f.writeDraws(threeDraws());
+        f.writePenas(twoPenas());
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        ui::GeneralTab* g = w.general();
+
+        QCOMPARE(g->hScroll1->maximum(), 3);
+        QCOMPARE(g->hScroll1->value(), 1);
+        QCOMPARE(g->text3->text(), QStringLiteral("1"));
+        QVERIFY(g->listView2->isVisibleTo(g));
+        QVERIFY(!g->listView4->isVisibleTo(g));
+
+        const auto& model = *g->simpleModel;
+        QCOMPARE(model.columnCount(), 8);
+        QCOMPARE(model.headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Comentario"));
+        QCOMPARE(model.rowCount(), 5);
+        QCOMPARE(cellText(model, 1, 7), QStringLiteral("PEÑA ") + padded(QStringLiteral("Uno")));
+        QCOMPARE(cellColour(model, 1, 7), QColor(128, 0, 0));
+        QCOMPARE(cellText(model, 2, 7), QStringLiteral("11/12/2026 Viernes"));
+        QCOMPARE(cellColour(model, 2, 7), QColor(0, 128, 0));
+        QCOMPARE(cellText(model, 3, 1), QStringLiteral("5"));
+        QCOMPARE(cellColour(model, 3, 1), kRed);
+        QCOMPARE(cellText(model, 3, 7), QStringLiteral("¡¡ Premio !! Has acertado 6 números."));
+        QCOMPARE(cellColour(model, 3, 7), kRed);
+        QCOMPARE(cellText(model, 4, 1), QStringLiteral("1"));
+        QVERIFY(!cellColour(model, 4, 1).isValid());
+        QCOMPARE(cellColour(model, 4, 5), kRed); // the 5 of 1-2-3-4-5-6
+        QVERIFY(cellText(model, 4, 7).isEmpty());
+
+        QVERIFY(g->multipleModel->rowCount() > 0);
+        QCOMPARE(g->multipleModel->columnCount(), 13);
+        QCOMPARE(cellText(*g->multipleModel, 1, 12),
+                 QStringLiteral("PEÑA ") + padded(QStringLiteral("Múltiple")));
+
+        auto penas = f.readPenas();
+        QCOMPARE(penas[0].Premios[6], std::int16_t{1});
+        QCOMPARE(penas[0].Dia2, kWed + 2);
+
+        // Activation runs the scrutiny of the newest draw again: nothing more is counted.
+        w.activationRefresh();
+        penas = f.readPenas();
+        QCOMPARE(penas[0].Premios[6], std::int16_t{1});
+        QCOMPARE(penas[0].Premios[3], std::int16_t{0});
+    }
+
+    void sliderAndPrizeFilterChangeTheRows()
+    {
+        UiFixture f(kToday);
+        f.writeDraws(threeDraws());
+        f.writePenas(twoPenas());
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        ui::GeneralTab* g = w.general();
+
+        g->hScroll1->setValue(3);
+        QCOMPARE(g->text3->text(), QStringLiteral("3"));
+        QCOMPARE(g->simpleModel->rowCount(), 15);
+        QCOMPARE(cellText(*g->simpleModel, 7, 7), QStringLiteral("10/12/2026 Jueves"));
+        QCOMPARE(f.readPenas()[0].Premios[3], std::int16_t{0}); // older draws are not counted
+
+        QTest::mouseClick(g->check2, Qt::LeftButton);
+        QVERIFY(g->check2->isChecked());
+        // Only the winning bets remain; the draw without a prize loses its whole block.
+        QCOMPARE(g->simpleModel->rowCount(), 8);
+        QCOMPARE(cellText(*g->simpleModel, 3, 7),
+                 QStringLiteral("¡¡ Premio !! Has acertado 6 números."));
+        QCOMPARE(cellText(*g->simpleModel, 7, 7),
+                 QStringLiteral("¡¡ Premio !! Has acertado 3 números."));
+        QCOMPARE(cellColour(*g->simpleModel, 7, 7), QColor(0, 192, 0));
+    }
+
+    void selectorShowsOnePena()
+    {
+        UiFixture f(kToday);
+        f.writeDraws(threeDraws());
+        f.writePenas(twoPenas());
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        ui::GeneralTab* g = w.general();
+        QCOMPARE(g->combo2->count(), 3);
+        QCOMPARE(g->combo2->itemText(0), QStringLiteral("TODAS LAS PEÑAS"));
+        QCOMPARE(g->combo2->itemText(1), padded(QStringLiteral("Uno")));
+        QCOMPARE(g->combo2->currentIndex(), -1);
+        QCOMPARE(g->label9[2]->text(), QStringLiteral("2"));
+
+        g->combo2->setCurrentIndex(1);
+        Q_EMIT g->combo2->activated(1);
+        QCOMPARE(g->simpleModel->rowCount(), 5);
+        QCOMPARE(g->multipleModel->rowCount(), 0);
+    }
+
+    void noPenasSaysSo()
+    {
+        UiFixture f(kToday);
+        f.writeDraws(threeDraws());
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        QCOMPARE(w.general()->combo2->count(), 1);
+        QCOMPARE(w.general()->combo2->itemText(0), QStringLiteral("No hay Peñas creadas"));
+        QCOMPARE(w.general()->simpleModel->rowCount(), 0);
+    }
+
+    void viewButtonsAndMenuCommands()
+    {
+        UiFixture f(kToday);
+        f.writeDraws(threeDraws());
+        f.writePenas(twoPenas());
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        ui::GeneralTab* g = w.general();
+        QCOMPARE(g->command1[0]->text(), QStringLiteral("S E N C I L L A"));
+        QCOMPARE(g->command1[1]->text(), QStringLiteral("M Ú L T I P L E"));
+
+        QTest::mouseClick(g->command1[1], Qt::LeftButton);
+        QVERIFY(g->listView4->isVisibleTo(g));
+        QVERIFY(!g->listView2->isVisibleTo(g));
+        QTest::mouseClick(g->command1[0], Qt::LeftButton);
+        QVERIFY(g->listView2->isVisibleTo(g));
+
+        w.tabs()->setCurrentIndex(2);
+        auto* verpremiom = w.findChild<QAction*>(QStringLiteral("verpremiom"));
+        QVERIFY(verpremiom != nullptr);
+        verpremiom->trigger();
+        QCOMPARE(w.tabs()->currentIndex(), 0);
+        QVERIFY(g->listView4->isVisibleTo(g));
+        QVERIFY(g->check2->isChecked());
+        QVERIFY(!g->check1->isChecked());
+
+        w.findChild<QAction*>(QStringLiteral("verprehi"))->trigger();
+        QVERIFY(g->listView2->isVisibleTo(g));
+        QVERIFY(g->check1->isChecked());
+        QVERIFY(g->check2->isChecked());
+    }
+
+    void prizeAlertBlinksUntilAViewButtonIsPressed()
+    {
+        UiFixture f(kToday);
+        f.writeDraws(threeDraws());
+        f.writePenas(twoPenas());
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        ui::GeneralTab* g = w.general();
+        QVERIFY(!g->timer3->isActive());
+
+        // As after a download: the new-draws notice shows, and the newest draw won.
+        w.transfer()->label59->setText(QStringLiteral("1 sorteo"));
+        w.runEscruta(1);
+        QVERIFY(g->timer3->isActive());
+        QCOMPARE(g->timer3->interval(), 800);
+        QCOMPARE(w.screenState().alertMode, 3); // a simple and a multiple prize
+
+        w.alertTick();
+        QVERIFY(g->buttonIsRed(0));
+        QVERIFY(g->buttonIsRed(1));
+        QCOMPARE(g->command1[0]->text(), QStringLiteral("P R E M I O"));
+        QCOMPARE(g->command1[1]->text(), QStringLiteral("P R E M I O"));
+        w.alertTick();
+        QVERIFY(!g->buttonIsRed(0));
+        QCOMPARE(g->command1[0]->text(), QStringLiteral("S E N C I L L A"));
+        w.alertTick();
+
+        QTest::mouseClick(g->command1[0], Qt::LeftButton);
+        QVERIFY(!g->timer3->isActive());
+        QVERIFY(w.transfer()->label59->text().isEmpty());
+        QVERIFY(!g->buttonIsRed(0));
+        QVERIFY(!g->buttonIsRed(1));
+        QCOMPARE(g->command1[1]->text(), QStringLiteral("M Ú L T I P L E"));
+    }
+
+    void printsTheListingToAPdf()
+    {
+        UiFixture f(kToday);
+        f.writeDraws(threeDraws());
+        f.writePenas(twoPenas());
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        ui::GeneralTab* g = w.general();
+        g->hScroll1->setValue(3);
+
+        // Cancelled: nothing printed.
+        QTest::mouseClick(g->image5, Qt::LeftButton);
+        QCOMPARE(f.dialogs.printDialogs, 1);
+
+        const QString pdf = QString::fromStdString((f.dir / "listado.pdf").string());
+        f.dialogs.printToPdf = pdf;
+        QTest::mouseClick(g->image5, Qt::LeftButton);
+        QVERIFY(QFile::exists(pdf));
+        QPdfDocument doc;
+        QCOMPARE(doc.load(pdf), QPdfDocument::Error::None);
+        QVERIFY(doc.pageCount() >= 1);
+        const QString text = doc.getAllText(0).text();
+        QVERIFY2(text.contains(QStringLiteral("PEÑAS SENCILLAS")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Sorteo del 11/12/2026")));
+        QVERIFY(f.dialogs.shown.empty());
+    }
+
+    void printingNothingSaysSo()
+    {
+        UiFixture f(kToday);
+        f.writeDraws(threeDraws());
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        const QString pdf = QString::fromStdString((f.dir / "vacio.pdf").string());
+        f.dialogs.printToPdf = pdf;
+        w.printListing();
+        QCOMPARE(f.dialogs.titles(), QStringList{QStringLiteral("No hay datos")});
+        QCOMPARE(QString::fromStdString(f.dialogs.shown[0].text),
+                 QStringLiteral("Listado vacío. No hay datos para imprimir,"));
+    }
+};
+
+QTEST_MAIN(GeneralTabTests)
+#include "general_tab_tests.moc"

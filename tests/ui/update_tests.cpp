@@ -1,0 +1,228 @@
+#include "generaltab.h"
+#include "principal.h"
+#include "realdraws.h"
+#include "results/curlhttpclient.h"
+#include "testhttpserver.h"
+#include "transferpanel.h"
+#include "uifixture.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace kalibet;
+using testing::ServerReply;
+using testing::TestHttpServer;
+using testing::UiFixture;
+
+namespace {
+
+std::string twoDigits(int v)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", v);
+    return buf;
+}
+
+/// One draw as the results service lists it.
+std::string serviceEntry(const storage::DrawRecord& d)
+{
+    const domain::CivilDate c = domain::civilFromDayCount(d.drawDate);
+    std::string combinacion;
+    for (std::size_t i = 0; i < 6; ++i) {
+        combinacion += (i == 0 ? "" : " - ") + twoDigits(d.numbers[i]);
+    }
+    combinacion += " C(" + twoDigits(d.complementario()) + ") R(" +
+                   std::to_string(std::max<int>(d.reintegro(), 0)) + ")";
+    std::string escrutinio;
+    const char* tipos[] = {"1\\u00aa  (6 Aciertos) ", "2\\u00aa  (5 Aciertos + C) ",
+                           "3\\u00aa  (5 Aciertos) ", "4\\u00aa  (4 Aciertos) ",
+                           "5\\u00aa  (3 Aciertos) ", "Reintegro"};
+    for (int k = 0; k < 6; ++k) {
+        escrutinio += std::string(k == 0 ? "" : ",") + "{\"tipo\":\"" + tipos[k] +
+                      "\",\"categoria\":" + std::to_string(k + 1) +
+                      ",\"premio\":\"123,45\",\"ganadores\":\"6789\"}";
+    }
+    return "{\"fecha_sorteo\":\"" + std::to_string(c.year) + "-" + twoDigits(c.month) + "-" +
+           twoDigits(c.day) +
+           " 21:30:00\",\"dia_semana\":\"lunes\",\"id_sorteo\":\"1316901201\",\"game_id\":"
+           "\"BONO\",\"anyo\":\"" +
+           std::to_string(c.year) +
+           "\",\"premio_bote\":\"1800000\",\"cdc\":\"13169\",\"apuestas\":\"4778339\","
+           "\"recaudacion\":\"2389169\",\"combinacion\":\"" +
+           combinacion + "\",\"premios\":\"1314043\",\"fondo_bote\":\"1592657\",\"escrutinio\":[" +
+           escrutinio + "]}";
+}
+
+/// The answer for these draws (oldest first), listed newest first.
+std::string serviceAnswer(const std::vector<storage::DrawRecord>& draws)
+{
+    std::string body = "[";
+    for (auto it = draws.rbegin(); it != draws.rend(); ++it) {
+        body += (it == draws.rbegin() ? "" : ",") + serviceEntry(*it);
+    }
+    return body + "]";
+}
+
+results::CurlOptions quickOptions()
+{
+    results::CurlOptions o;
+    o.connectTimeout = std::chrono::milliseconds(2000);
+    o.totalTimeout = std::chrono::milliseconds(3000);
+    return o;
+}
+
+/// Runs the update's ticks until Timer1 stops (at most `ticks`).
+int tickUntilIdle(ui::Principal& w, int ticks)
+{
+    int n = 0;
+    while (w.timer1()->isActive() && n < ticks) {
+        w.updateTick();
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+class UpdateTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bringsTheNewDrawsAndRefreshesTheViews()
+    {
+        const auto real = testing::loadRealDraws();
+        const std::vector<storage::DrawRecord> archived(real.begin(), real.end() - 6);
+        const std::vector<storage::DrawRecord> answered(real.end() - 40, real.end());
+        TestHttpServer server(
+            [&](const testing::SeenRequest&) { return ServerReply::ok(serviceAnswer(answered)); });
+        results::CurlHttpClient http(quickOptions());
+
+        UiFixture f(domain::dayCountFromCivil(2025, 8, 10));
+        f.writeDraws(archived);
+        ui::Principal& w = f.window(&http, server.baseUrl());
+        QVERIFY(w.startup());
+        const ui::TransferPanel* t = w.transfer();
+
+        w.startUpdate();
+        QCOMPARE(t->label6->text(), QStringLiteral("CONECTANDO AL SERVIDOR"));
+        QCOMPARE(t->progressBar1->value(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.requestRunning(), 10000);
+        QCOMPARE(t->label6->text(), QStringLiteral("BUSCANDO SORTEOS"));
+        QVERIFY(w.timer1()->isActive());
+        QCOMPARE(t->label58->text().toInt(), static_cast<int>(serviceAnswer(answered).size()));
+
+        QCOMPARE(tickUntilIdle(w, 10), 1);
+        QCOMPARE(t->label6->text(), QStringLiteral("TRANSFERENCIA FINALIZADA"));
+        QCOMPARE(t->progressBar1->value(), 5);
+        QCOMPARE(t->label59->text(), QStringLiteral("6 sorteos"));
+        QVERIFY(f.dialogs.shown.empty());
+
+        QCOMPARE(w.session().archive().drawCount(), real.size());
+        QCOMPARE(f.dir.read("kalinume.dat"), testing::encodeArchive(real));
+        QCOMPARE(w.general()->label9[3]->text(), QStringLiteral("Sábado, 9 de agosto del 2025"));
+        QCOMPARE(w.general()->hScroll1->value(), 6);
+        QCOMPARE(w.general()->hScroll1->maximum(), static_cast<int>(real.size()));
+
+        const auto requests = server.requests();
+        QCOMPARE(requests.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(requests[0].target),
+                 QStringLiteral("/servicios/buscadorSorteos?game_id=BONO&celebrados=true&"
+                                "fechaInicioInclusiva=20250621&fechaFinInclusiva=20250810"));
+        QCOMPARE(QString::fromStdString(requests[0].header("Accept")),
+                 QStringLiteral("application/json"));
+        QVERIFY(QString::fromStdString(requests[0].header("User-Agent"))
+                    .startsWith(QStringLiteral("Mozilla/5.0")));
+        const auto copy = f.dir.read("kaliwww.txt");
+        QVERIFY(copy.size() > serviceAnswer(answered).size());
+    }
+
+    void refusedAnswersEndWithTheNotConnectedMessage_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("titles");
+        const QStringList notConnected = {QStringLiteral("Error de conexión")};
+        QTest::newRow("404") << 404
+                             << QStringList{QStringLiteral("Error"),
+                                            QStringLiteral("Error de conexión")};
+        QTest::newRow("silent") << static_cast<int>(ServerReply::Kind::Silent) << notConnected;
+        QTest::newRow("reset") << static_cast<int>(ServerReply::Kind::Reset) << notConnected;
+        QTest::newRow("10 MB of garbage")
+            << static_cast<int>(ServerReply::Kind::Garbage) << notConnected;
+    }
+
+    void refusedAnswersEndWithTheNotConnectedMessage()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, titles);
+        TestHttpServer server([kind](const testing::SeenRequest&) {
+            if (kind == 404) {
+                return ServerReply::withStatus(404, "Not Found", "<html>no</html>");
+            }
+            ServerReply r = ServerReply::of(static_cast<ServerReply::Kind>(kind));
+            r.garbageBytes = 10U * 1024U * 1024U;
+            return r;
+        });
+        results::CurlHttpClient http(quickOptions());
+        UiFixture f(domain::dayCountFromCivil(2025, 8, 10));
+        const auto real = testing::loadRealDraws();
+        f.writeDraws(std::vector<storage::DrawRecord>(real.end() - 10, real.end()));
+        const auto before = f.dir.read("kalinume.dat");
+        ui::Principal& w = f.window(&http, server.baseUrl());
+        QVERIFY(w.startup());
+
+        // The window keeps running its events while the request waits.
+        bool eventRanWhileWaiting = false;
+        QTimer::singleShot(200, &w, [&] { eventRanWhileWaiting = w.requestRunning(); });
+        w.startUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.requestRunning(), 15000);
+        if (kind == static_cast<int>(ServerReply::Kind::Silent)) {
+            QVERIFY(eventRanWhileWaiting);
+        }
+        if (kind == 404) {
+            QCOMPARE(QString::fromStdString(f.dialogs.shown.at(0).text),
+                     QStringLiteral("Error al descargar la página: 404 - Not Found"));
+        }
+        QCOMPARE(tickUntilIdle(w, 10), 5);
+        QCOMPARE(f.dialogs.titles(), titles);
+        QVERIFY(w.transfer()->label6->text().isEmpty());
+        QCOMPARE(w.transfer()->progressBar1->value(), 0);
+        QCOMPARE(f.dir.read("kalinume.dat"), before);
+    }
+
+    void wrongClockMakesNoRequest()
+    {
+        TestHttpServer server([](const testing::SeenRequest&) { return ServerReply::ok("[]"); });
+        results::CurlHttpClient http(quickOptions());
+        const domain::DayCount today = domain::dayCountFromCivil(2025, 8, 10);
+        UiFixture f(today);
+        f.writeDraws({testing::makeDraw(today + 1, {1, 2, 3, 4, 5, 6, 7, 8})});
+        ui::Principal& w = f.window(&http, server.baseUrl());
+        QVERIFY(w.startup());
+        w.startUpdate();
+        QVERIFY(!w.requestRunning());
+        QCOMPARE(f.dialogs.titles(), QStringList{QStringLiteral("Error de fechas")});
+        QVERIFY(server.requests().empty());
+    }
+
+    void pictureLightsOverItsActiveArea()
+    {
+        ui::UpdatePicture picture;
+        const std::pair<QPoint, int> cases[] = {
+            {{50, 40}, 1},  {{6, 40}, 2},  {{7, 40}, 1},  {{110, 40}, 2},
+            {{109, 40}, 1}, {{50, 12}, 2}, {{50, 13}, 1}, {{50, 70}, 2},
+        };
+        for (const auto& [point, image] : cases) {
+            picture.pointerAt(point.x(), point.y());
+            QCOMPARE(picture.shownImage(), image);
+        }
+    }
+};
+
+QTEST_MAIN(UpdateTests)
+#include "update_tests.moc"
