@@ -89,11 +89,11 @@ QPixmap updateButton(ButtonState state, QSize size)
 
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setBold(true);
-    f.setPixelSize(static_cast<int>(box.height() * 0.22));
+    f.setPixelSize(static_cast<int>(box.height() * 0.2));
     p.setFont(f);
     p.setPen(Qt::white);
     const QRectF text(globe.right() + 6, box.top(), box.right() - globe.right() - 10, box.height());
-    p.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Bajar sorteos"));
+    p.drawText(text, Qt::AlignCenter, QStringLiteral("Bajar\nsorteos"));
     return pixmap;
 }
 

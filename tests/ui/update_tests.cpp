@@ -140,6 +140,13 @@ private Q_SLOTS:
                     .startsWith(QStringLiteral("Mozilla/5.0")));
         const auto copy = f.dir.read("kaliwww.txt");
         QVERIFY(copy.size() > serviceAnswer(answered).size());
+
+        // For looking at the window: KALIBET_SCREENSHOTS=<folder> saves what it shows now.
+        if (const QString folder = qEnvironmentVariable("KALIBET_SCREENSHOTS"); !folder.isEmpty()) {
+            w.resize(1100, 760);
+            w.show();
+            QVERIFY(w.grab().save(folder + QStringLiteral("/general-after-update.png")));
+        }
     }
 
     void refusedAnswersEndWithTheNotConnectedMessage_data()
