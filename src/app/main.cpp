@@ -25,6 +25,7 @@ int main(int argc, char* argv[])
     kalibet::ui::QtDialogs dialogs;
     kalibet::domain::SystemClock clock;
     kalibet::results::CurlHttpClient http(kalibet::results::CurlOptions::forResults());
+    kalibet::results::CurlHttpClient files(kalibet::results::CurlOptions::forFiles());
 
     kalibet::ui::InstanceLock lock(dataPath);
     if (!lock.tryLock()) {
@@ -37,7 +38,7 @@ int main(int argc, char* argv[])
     QObject::connect(&splash, &kalibet::ui::Presentacion::entered, &app, [&] {
         principal = std::make_unique<kalibet::ui::Principal>(
             dataPath,
-            kalibet::ui::Services{clock, dialogs, http, kalibet::addresses::kOperatorHost});
+            kalibet::ui::Services{clock, dialogs, http, files, kalibet::addresses::kOperatorHost});
         splash.close();
         if (!principal->startup()) {
             principal->exitPath();

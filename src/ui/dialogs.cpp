@@ -2,6 +2,7 @@
 
 #include "qtext.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -57,6 +58,11 @@ bool QtDialogs::printDialog(QWidget* parent, QPrinter& printer)
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void QtDialogs::openLink(QWidget*, const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
 }
 
 } // namespace kalibet::ui

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QPrinter;
+class QUrl;
 class QWidget;
 
 namespace kalibet::ui {
@@ -27,6 +28,9 @@ public:
 
     /// Lets the user choose and set up the printer; false when cancelled.
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
+
+    /// Asks the system to open a web address or a mail link, without waiting.
+    virtual void openLink(QWidget* parent, const QUrl& url) = 0;
 };
 
 /// The real dialogs (QMessageBox, QFileDialog, QPrintDialog).
@@ -37,6 +41,7 @@ public:
     bool question(QWidget* parent, const session::Message& message) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
+    void openLink(QWidget* parent, const QUrl& url) override;
 };
 
 } // namespace kalibet::ui

@@ -76,8 +76,8 @@ QPixmap updateButton(ButtonState state, QSize size)
     p.drawRoundedRect(box, 8, 8);
 
     // A globe on the left, an arrow down into a tray on the right.
-    const qreal gh = box.height() * 0.6;
-    const QRectF globe(box.left() + box.height() * 0.2, box.center().y() - gh / 2, gh, gh);
+    const qreal gh = box.height() * 0.5;
+    const QRectF globe(box.left() + box.height() * 0.12, box.center().y() - gh / 2, gh, gh);
     p.setBrush(QColor(220, 240, 255));
     p.setPen(QPen(Qt::white, 1.5));
     p.drawEllipse(globe);
@@ -89,10 +89,10 @@ QPixmap updateButton(ButtonState state, QSize size)
 
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setBold(true);
-    f.setPixelSize(static_cast<int>(box.height() * 0.2));
+    f.setPixelSize(static_cast<int>(box.height() * 0.18));
     p.setFont(f);
     p.setPen(Qt::white);
-    const QRectF text(globe.right() + 6, box.top(), box.right() - globe.right() - 10, box.height());
+    const QRectF text(globe.right() + 2, box.top(), box.right() - globe.right() - 4, box.height());
     p.drawText(text, Qt::AlignCenter, QStringLiteral("Bajar\nsorteos"));
     return pixmap;
 }

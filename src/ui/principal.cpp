@@ -1,10 +1,14 @@
 #include "principal.h"
 
 #include "dialogs.h"
+#include "estadisticastab.h"
 #include "generaltab.h"
+#include "infor.h"
 #include "qtext.h"
+#include "results/officialreport.h"
 #include "results/onlineupdate.h"
 #include "transferpanel.h"
+#include "ultimosorteotab.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +18,7 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -58,6 +63,7 @@ Principal::Principal(std::filesystem::path dataPath, Services services, QWidget*
     , m_services(std::move(services))
     , m_session(std::make_unique<session::Session>(std::move(dataPath), m_services.clock))
     , m_update(std::make_unique<results::OnlineUpdate>(m_services.http, m_services.resultsHost))
+    , m_report(std::make_unique<results::OfficialReport>(m_services.files, m_services.resultsHost))
 {
     setObjectName(QStringLiteral("Principal"));
     setWindowTitle(qs(kCaption));
@@ -68,6 +74,7 @@ Principal::Principal(std::filesystem::path dataPath, Services services, QWidget*
     buildTabs();
     buildMenus();
     connectGeneralTab();
+    connectDrawTabs();
     resize(1040, 760);
 }
 
@@ -83,6 +90,7 @@ void Principal::buildTabs()
     layout->setContentsMargins(4, 4, 4, 4);
     m_transfer = new TransferPanel(central);
     connect(m_transfer->picture2, &UpdatePicture::clicked, this, &Principal::startUpdate);
+    connect(m_transfer->command6, &QPushButton::clicked, this, &Principal::showNews);
     layout->addWidget(m_transfer);
 
     m_sstab1 = new QTabWidget(central);
@@ -92,6 +100,12 @@ void Principal::buildTabs()
         if (m_sstab1->count() == 0) {
             m_general = new GeneralTab(m_sstab1);
             page = m_general;
+        } else if (m_sstab1->count() == 1) {
+            m_ultimo = new UltimoSorteoTab(m_sstab1);
+            page = m_ultimo;
+        } else if (m_sstab1->count() == 3) {
+            m_estadisticas = new EstadisticasTab(m_sstab1);
+            page = m_estadisticas;
         } else {
             page = new QWidget(m_sstab1);
             page->setObjectName(QLatin1StringView(tab.objectName));
@@ -103,7 +117,7 @@ void Principal::buildTabs()
     m_richTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
     m_richTextBox1->setReadOnly(true);
     m_richTextBox1->setVisible(false);
-    connect(m_sstab1, &QTabWidget::currentChanged, this, [this](int) { stopAlert(); });
+    connect(m_sstab1, &QTabWidget::currentChanged, this, &Principal::tabChanged);
     layout->addWidget(m_sstab1, 1);
     setCentralWidget(central);
 }
@@ -114,6 +128,8 @@ void Principal::buildMenus()
     general->setObjectName(QStringLiteral("General"));
     connect(addNamedAction(general, "Baja", "Bajar Sorteos nuevos"), &QAction::triggered, this,
             &Principal::startUpdate);
+    connect(addNamedAction(general, "borrpe", "Borrar sorteos almacenados/Reset aciertos peñas"),
+            &QAction::triggered, this, &Principal::deleteAllDrawsCommand);
 
     QMenu* sen = general->addMenu(QStringLiteral("Sencillas"));
     sen->setObjectName(QStringLiteral("sen"));
@@ -166,6 +182,11 @@ void Principal::buildMenus()
                 [this, index] { m_sstab1->setCurrentIndex(index); });
         ++index;
     }
+
+    QMenu* ayuda = menuBar()->addMenu(QStringLiteral("Ayuda"));
+    ayuda->setObjectName(QStringLiteral("Ayuda"));
+    connect(addNamedAction(ayuda, "Leer", "Leer mensaje del Jefe"), &QAction::triggered, this,
+            &Principal::showNews);
 }
 
 bool Principal::startup()
@@ -195,8 +216,12 @@ bool Principal::startup()
     drawStatusRefresh();
     // 10. Scrutiny of the newest draws and the draw listing.
     viewsRefresh();
+    // 11. The official report from the data held.
+    officialReport(1);
     // 12. The simple list.
     viewButton(0);
+    // 13. The maker's news.
+    newsFetch();
     return true;
 }
 

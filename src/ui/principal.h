@@ -1,10 +1,12 @@
 #pragma once
 
+#include "results/drawcommands.h"
 #include "scrutiny/escruta.h"
 #include "services.h"
 #include "session/session.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <filesystem>
 #include <memory>
@@ -14,14 +16,18 @@ class QTabWidget;
 class QTimer;
 
 namespace kalibet::results {
+class OfficialReport;
 class OnlineUpdate;
 struct UpdateStep;
 } // namespace kalibet::results
 
 namespace kalibet::ui {
 
+class EstadisticasTab;
 class GeneralTab;
+class Infor;
 class TransferPanel;
+class UltimoSorteoTab;
 
 /// The main window. It owns the run's shared state (the Session: open files, settings,
 /// counters) for the whole run and hands it to the windows that need it.
@@ -81,6 +87,28 @@ public:
     /// True while the update's request is on its way.
     bool requestRunning() const { return m_requestRunning; }
 
+    // The draw list, the commands on the archive, the official report and the news.
+
+    /// The walk over the archive from a date: the draw list and its total.
+    void selectDraws(double cutOff);
+    /// "Añadir todos los sorteos".
+    void importDraws();
+    /// "Borrar todos los sorteos".
+    void deleteAllDrawsCommand();
+    /// A click on row `row` of the draw list.
+    void drawRowClicked(int row);
+    /// The official prize report: mode 1 from the data held, mode 0 also downloads the document.
+    void officialReport(int mode);
+    /// The news message fetch of start-up.
+    void newsFetch();
+    /// "Ver mensaje": the information window, unless an update is running.
+    void showNews();
+    /// The information window, when open.
+    Infor* infor() const;
+    UltimoSorteoTab* ultimo() const { return m_ultimo; }
+    EstadisticasTab* estadisticas() const { return m_estadisticas; }
+    const results::OfficialReport& report() const { return *m_report; }
+
     session::Session& session() { return *m_session; }
     QTabWidget* tabs() const { return m_sstab1; }
     GeneralTab* general() const { return m_general; }
@@ -100,6 +128,7 @@ private:
     void buildMenus();
     void buildTabs();
     void connectGeneralTab();
+    void connectDrawTabs();
     void applyScrutiny(scrutiny::ScrutinyResult result);
     void showList(scrutiny::ListKind kind);
     void applyUpdateStep(const results::UpdateStep& step);
@@ -107,12 +136,21 @@ private:
     void setCheckWithAction(int box, bool ticked);
     void menuView(int list, int premio, int historico);
     void showStorageFailure(const storage::IoResult& result, const std::string& what);
+    void applyCommand(const results::CommandOutcome& outcome);
+    void tabChanged(int index);
+    bool updateRunning() const;
 
     Services m_services;
     std::unique_ptr<session::Session> m_session;
     std::unique_ptr<results::OnlineUpdate> m_update;
+    std::unique_ptr<results::OfficialReport> m_report;
+    results::DrawCommands m_drawCommands;
     QTabWidget* m_sstab1 = nullptr;
     GeneralTab* m_general = nullptr;
+    UltimoSorteoTab* m_ultimo = nullptr;
+    EstadisticasTab* m_estadisticas = nullptr;
+    QPointer<Infor> m_infor;
+    int m_previousTab = 0;
     TransferPanel* m_transfer = nullptr;
     QPlainTextEdit* m_richTextBox1 = nullptr;
     QTimer* m_timer1 = nullptr;

@@ -63,7 +63,7 @@ void Principal::viewsRefresh()
         return;
     }
     runEscruta(m_general->hScroll1->value());
-    // The draw listing of the statistics tab follows here once it exists.
+    selectDraws(0);
 }
 
 void Principal::scrutinyStart()

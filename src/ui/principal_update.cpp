@@ -2,9 +2,11 @@
 
 #include "dialogs.h"
 #include "generaltab.h"
+#include "infor.h"
 #include "principal.h"
 #include "qtext.h"
 #include "results/drawstatus.h"
+#include "results/officialreport.h"
 #include "results/onlineupdate.h"
 #include "transferpanel.h"
 
@@ -79,6 +81,10 @@ void Principal::startUpdate()
     if (m_requestRunning) {
         return; // the request on its way finishes first
     }
+    if (m_infor != nullptr && m_infor->isVisible()) {
+        return; // the news are being read
+    }
+    m_report->resetDownloaded();
     m_transfer->label59->clear();
     m_screen.noticeShown = false;
     stopAlert();
@@ -147,6 +153,12 @@ void Principal::applyUpdateStep(const results::UpdateStep& step)
     }
     if (r.drawStatus) {
         drawStatusRefresh();
+    }
+    if (r.selectDraws) {
+        selectDraws(0);
+    }
+    if (r.officialReport) {
+        officialReport(0);
     }
     if (r.idlePicture) {
         m_transfer->picture2->showImage(2);

@@ -20,6 +20,8 @@ struct Services
     Dialogs& dialogs;
     /// The results service client.
     results::HttpClient& http;
+    /// The client for documents and pages (the official document, the news page).
+    results::HttpClient& files;
     /// Scheme and host of the results service (tests point it at 127.0.0.1).
     std::string resultsHost;
 };

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace kalibet::ui {
 
@@ -78,6 +79,9 @@ TransferPanel::TransferPanel(QWidget* parent)
     progressBar1->setTextVisible(false);
     progressBar1->setMaximumHeight(12);
 
+    command6 = new QPushButton(QStringLiteral("Ver mensaje"), this);
+    command6->setObjectName(QStringLiteral("Command6"));
+
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 2, 4, 2);
     grid->addWidget(picture2, 0, 0, 3, 1);
@@ -86,7 +90,8 @@ TransferPanel::TransferPanel(QWidget* parent)
     grid->addWidget(label58, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Nuevos:"), this), 2, 1);
     grid->addWidget(label59, 2, 2);
-    grid->addWidget(progressBar1, 3, 0, 1, 3);
+    grid->addWidget(command6, 0, 3, 3, 1, Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(progressBar1, 3, 0, 1, 4);
     grid->setColumnStretch(2, 1);
 }
 

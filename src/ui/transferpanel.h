@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QProgressBar;
+class QPushButton;
 
 namespace kalibet::ui {
 
@@ -52,6 +53,7 @@ public:
     QLabel* label58 = nullptr; ///< characters received
     QLabel* label59 = nullptr; ///< new draws found
     QProgressBar* progressBar1 = nullptr;
+    QPushButton* command6 = nullptr; ///< "Ver mensaje"
 };
 
 } // namespace kalibet::ui

@@ -1,6 +1,7 @@
 #include "fakedialogs.h"
 
 #include <QPrinter>
+#include <QUrl>
 
 namespace kalibet::testing {
 
@@ -39,6 +40,11 @@ bool FakeDialogs::printDialog(QWidget*, QPrinter& printer)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printToPdf);
     return true;
+}
+
+void FakeDialogs::openLink(QWidget*, const QUrl& url)
+{
+    links << url.toString();
 }
 
 QStringList FakeDialogs::titles() const

@@ -18,6 +18,10 @@ public:
     bool question(QWidget* parent, const session::Message& message) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
+    void openLink(QWidget* parent, const QUrl& url) override;
+
+    /// Every link the program asked to open.
+    QStringList links;
 
     /// Every message and question shown, in order.
     std::vector<session::Message> shown;

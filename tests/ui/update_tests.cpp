@@ -12,61 +12,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdio>
-
 using namespace kalibet;
 using testing::ServerReply;
+using testing::serviceAnswer;
 using testing::TestHttpServer;
 using testing::UiFixture;
 
 namespace {
-
-std::string twoDigits(int v)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
-}
-
-/// One draw as the results service lists it.
-std::string serviceEntry(const storage::DrawRecord& d)
-{
-    const domain::CivilDate c = domain::civilFromDayCount(d.drawDate);
-    std::string combinacion;
-    for (std::size_t i = 0; i < 6; ++i) {
-        combinacion += (i == 0 ? "" : " - ") + twoDigits(d.numbers[i]);
-    }
-    combinacion += " C(" + twoDigits(d.complementario()) + ") R(" +
-                   std::to_string(std::max<int>(d.reintegro(), 0)) + ")";
-    std::string escrutinio;
-    const char* tipos[] = {"1\\u00aa  (6 Aciertos) ", "2\\u00aa  (5 Aciertos + C) ",
-                           "3\\u00aa  (5 Aciertos) ", "4\\u00aa  (4 Aciertos) ",
-                           "5\\u00aa  (3 Aciertos) ", "Reintegro"};
-    for (int k = 0; k < 6; ++k) {
-        escrutinio += std::string(k == 0 ? "" : ",") + "{\"tipo\":\"" + tipos[k] +
-                      "\",\"categoria\":" + std::to_string(k + 1) +
-                      ",\"premio\":\"123,45\",\"ganadores\":\"6789\"}";
-    }
-    return "{\"fecha_sorteo\":\"" + std::to_string(c.year) + "-" + twoDigits(c.month) + "-" +
-           twoDigits(c.day) +
-           " 21:30:00\",\"dia_semana\":\"lunes\",\"id_sorteo\":\"1316901201\",\"game_id\":"
-           "\"BONO\",\"anyo\":\"" +
-           std::to_string(c.year) +
-           "\",\"premio_bote\":\"1800000\",\"cdc\":\"13169\",\"apuestas\":\"4778339\","
-           "\"recaudacion\":\"2389169\",\"combinacion\":\"" +
-           combinacion + "\",\"premios\":\"1314043\",\"fondo_bote\":\"1592657\",\"escrutinio\":[" +
-           escrutinio + "]}";
-}
-
-/// The answer for these draws (oldest first), listed newest first.
-std::string serviceAnswer(const std::vector<storage::DrawRecord>& draws)
-{
-    std::string body = "[";
-    for (auto it = draws.rbegin(); it != draws.rend(); ++it) {
-        body += (it == draws.rbegin() ? "" : ",") + serviceEntry(*it);
-    }
-    return body + "]";
-}
 
 results::CurlOptions quickOptions()
 {
@@ -105,6 +57,10 @@ private Q_SLOTS:
 
         UiFixture f(domain::dayCountFromCivil(2025, 8, 10));
         f.writeDraws(archived);
+        // The newest real draw is 20, 22, 31, 32, 43, 47: the second bet wins 4 hits.
+        f.writePenas({testing::makeSimplePena(
+            "Familia", {{3, 9, 17, 22, 24, 40}, {20, 22, 31, 32, 33, 34}, {5, 12, 23, 34, 41, 49}},
+            "Todos", domain::dayCountFromCivil(2025, 7, 1))});
         ui::Principal& w = f.window(&http, server.baseUrl());
         QVERIFY(w.startup());
         const ui::TransferPanel* t = w.transfer();
@@ -122,6 +78,9 @@ private Q_SLOTS:
         QCOMPARE(t->progressBar1->value(), 5);
         QCOMPARE(t->label59->text(), QStringLiteral("6 sorteos"));
         QVERIFY(f.dialogs.shown.empty());
+        // The scrutiny ran over the six new draws and the prize alert blinks.
+        QVERIFY(w.general()->timer3->isActive());
+        QCOMPARE(f.readPenas()[0].Premios[4], std::int16_t{1});
 
         QCOMPARE(w.session().archive().drawCount(), real.size());
         QCOMPARE(f.dir.read("kalinume.dat"), testing::encodeArchive(real));
