@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 class QUrl;
 class QWidget;
@@ -29,6 +31,10 @@ public:
     /// Lets the user choose and set up the printer; false when cancelled.
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
 
+    /// Shows a print preview whose pages `paint` draws on the printer it is given.
+    virtual void printPreview(QWidget* parent, QPrinter& printer,
+                              const std::function<void(QPrinter*)>& paint) = 0;
+
     /// Asks the system to open a web address or a mail link, without waiting.
     virtual void openLink(QWidget* parent, const QUrl& url) = 0;
 };
@@ -41,6 +47,8 @@ public:
     bool question(QWidget* parent, const session::Message& message) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
+    void printPreview(QWidget* parent, QPrinter& printer,
+                      const std::function<void(QPrinter*)>& paint) override;
     void openLink(QWidget* parent, const QUrl& url) override;
 };
 

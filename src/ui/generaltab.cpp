@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -133,6 +134,11 @@ QWidget* GeneralTab::buildControls()
     image5->setIconSize(QSize(40, 40));
     image5->setAutoRaise(true);
     image5->setToolTip(QStringLiteral("Imprimir el listado"));
+    auto* printMenu = new QMenu(image5);
+    previewAction = printMenu->addAction(QStringLiteral("Vista previa del listado"));
+    previewAction->setObjectName(QStringLiteral("previewAction"));
+    image5->setMenu(printMenu);
+    image5->setPopupMode(QToolButton::MenuButtonPopup);
 
     grid->addWidget(sliderCaption, 0, 0);
     grid->addWidget(hScroll1, 0, 1);

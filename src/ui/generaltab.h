@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -52,6 +53,7 @@ public:
     std::array<QPushButton*, 2> command1{};
     QTimer* timer3 = nullptr;
     QToolButton* image5 = nullptr;
+    QAction* previewAction = nullptr; ///< "Vista previa del listado", in Image5's menu
 
     /// The list view of a kind.
     QTreeView* listView(scrutiny::ListKind kind) const;

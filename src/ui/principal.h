@@ -12,6 +12,7 @@
 #include <memory>
 
 class QPlainTextEdit;
+class QPrinter;
 class QTabWidget;
 class QTimer;
 
@@ -80,6 +81,8 @@ public:
     void alertTick();
     /// The print button: printer dialog, then the listing.
     void printListing();
+    /// The listing in a print preview, from where it can be printed too.
+    void previewListing();
     /// Starts an online update of the draws.
     void startUpdate();
     /// One tick of the update timer.
@@ -130,6 +133,9 @@ private:
     void connectGeneralTab();
     void connectDrawTabs();
     void applyScrutiny(scrutiny::ScrutinyResult result);
+    /// Runs the scrutiny in print mode for a printer's page; nothing when there is nothing to
+    /// print.
+    std::optional<printing::PrintJob> buildListing(const QPrinter& printer);
     void showList(scrutiny::ListKind kind);
     void applyUpdateStep(const results::UpdateStep& step);
     void sliderChanged(int value);

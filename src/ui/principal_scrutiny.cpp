@@ -7,6 +7,7 @@
 #include "qtext.h"
 #include "transferpanel.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -43,6 +44,7 @@ void Principal::connectGeneralTab()
     });
     connect(g->timer3, &QTimer::timeout, this, &Principal::alertTick);
     connect(g->image5, &QToolButton::clicked, this, &Principal::printListing);
+    connect(g->previewAction, &QAction::triggered, this, &Principal::previewListing);
     connect(g->timer2, &QTimer::timeout, this,
             [g] { g->label9[6]->setVisible(g->label9[6]->isHidden()); });
 }
@@ -200,6 +202,24 @@ void Principal::menuView(int list, int premio, int historico)
     }
 }
 
+std::optional<printing::PrintJob> Principal::buildListing(const QPrinter& printer)
+{
+    scrutiny::ScrutinyOptions options;
+    options.count = m_general->hScroll1->value();
+    options.selectorIndex = m_general->combo2->currentIndex();
+    options.selectorText = utf8(m_general->combo2->currentText());
+    options.historico = m_general->check1->isChecked();
+    options.soloPremio = m_general->check2->isChecked();
+    options.printMode = true;
+    options.page.heightMm = printer.pageLayout().paintRect(QPageLayout::Millimeter).height();
+    options.screen = m_screen;
+    scrutiny::ScrutinyResult result =
+        scrutiny::escruta(m_session->archive(), m_session->penas(), options);
+    std::optional<printing::PrintJob> job = std::move(result.printJob);
+    applyScrutiny(std::move(result));
+    return job;
+}
+
 void Principal::printListing()
 {
     m_general->image5->setDown(true);
@@ -210,23 +230,21 @@ void Principal::printListing()
     if (!accepted) {
         return; // nothing printed
     }
-    scrutiny::ScrutinyOptions options;
-    options.count = m_general->hScroll1->value();
-    options.selectorIndex = m_general->combo2->currentIndex();
-    options.selectorText = utf8(m_general->combo2->currentText());
-    options.historico = m_general->check1->isChecked();
-    options.soloPremio = m_general->check2->isChecked();
-    options.printMode = true;
-    const QRectF page = printer.pageLayout().paintRect(QPageLayout::Millimeter);
-    options.page.heightMm = page.height();
-    options.screen = m_screen;
-    scrutiny::ScrutinyResult result =
-        scrutiny::escruta(m_session->archive(), m_session->penas(), options);
-    std::optional<printing::PrintJob> job = std::move(result.printJob);
-    applyScrutiny(std::move(result));
-    if (job) {
+    if (const auto job = buildListing(printer)) {
         printJob(*job, printer);
     }
+}
+
+void Principal::previewListing()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const std::optional<printing::PrintJob> job = buildListing(printer);
+    if (!job) {
+        return; // the run said why
+    }
+    m_services.dialogs.printPreview(this, printer,
+                                    [&job](QPrinter* target) { printJob(*job, *target); });
 }
 
 } // namespace kalibet::ui

@@ -42,6 +42,17 @@ bool FakeDialogs::printDialog(QWidget*, QPrinter& printer)
     return true;
 }
 
+void FakeDialogs::printPreview(QWidget*, QPrinter& printer,
+                               const std::function<void(QPrinter*)>& paint)
+{
+    ++previews;
+    if (!previewToPdf.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(previewToPdf);
+        paint(&printer);
+    }
+}
+
 void FakeDialogs::openLink(QWidget*, const QUrl& url)
 {
     links << url.toString();

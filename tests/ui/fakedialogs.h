@@ -18,7 +18,13 @@ public:
     bool question(QWidget* parent, const session::Message& message) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
+    void printPreview(QWidget* parent, QPrinter& printer,
+                      const std::function<void(QPrinter*)>& paint) override;
     void openLink(QWidget* parent, const QUrl& url) override;
+
+    /// The print preview draws its pages into this PDF file (nothing when empty).
+    QString previewToPdf;
+    int previews = 0;
 
     /// Every link the program asked to open.
     QStringList links;

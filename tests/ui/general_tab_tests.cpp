@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QScrollBar>
@@ -256,6 +257,22 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("PEÑAS SENCILLAS")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Sorteo del 11/12/2026")));
         QVERIFY(f.dialogs.shown.empty());
+    }
+
+    void previewShowsTheSameListing()
+    {
+        UiFixture f(kToday);
+        f.writeDraws(threeDraws());
+        f.writePenas(twoPenas());
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        const QString pdf = QString::fromStdString((f.dir / "vista.pdf").string());
+        f.dialogs.previewToPdf = pdf;
+        w.general()->previewAction->trigger();
+        QCOMPARE(f.dialogs.previews, 1);
+        QPdfDocument doc;
+        QCOMPARE(doc.load(pdf), QPdfDocument::Error::None);
+        QVERIFY(doc.getAllText(0).text().contains(QStringLiteral("PEÑAS SENCILLAS")));
     }
 
     void printingNothingSaysSo()
