@@ -274,7 +274,11 @@ void Principal::exitPath()
 bool Principal::event(QEvent* e)
 {
     const bool handled = QMainWindow::event(e);
-    if (e->type() == QEvent::WindowActivate) {
+    // The window becomes active again after one of the program's own windows, not after a
+    // message box or another program: only those returns refresh (and reset the slider).
+    if (e->type() == QEvent::WindowActivate &&
+        (m_session->activationCount == 0 || m_returnFromOwnWindow)) {
+        m_returnFromOwnWindow = false;
         activationRefresh();
     }
     return handled;

@@ -52,8 +52,11 @@ public:
     /// hands out activation (a bare X server).
     void showAndActivate();
 
-    /// What runs each time the window becomes active.
+    /// What runs each time the window becomes active again after another window of the program.
     void activationRefresh();
+    /// A window of the program (creation, settings, printing...) closed: the next activation of
+    /// this window runs the activation refresh.
+    void ownWindowClosed() { m_returnFromOwnWindow = true; }
 
     /// Closes every open file and ends the program.
     void exitPath();
@@ -162,6 +165,7 @@ private:
     QTimer* m_timer1 = nullptr;
     scrutiny::ScreenState m_screen;
     bool m_selectorUsed = false;
+    bool m_returnFromOwnWindow = false;
     bool m_requestRunning = false;
     bool m_started = false;
     bool m_exiting = false;

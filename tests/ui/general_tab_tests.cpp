@@ -108,6 +108,29 @@ private Q_SLOTS:
         QCOMPARE(penas[0].Premios[3], std::int16_t{0});
     }
 
+    void onlyReturnsFromOwnWindowsRefreshOnActivation()
+    {
+        UiFixture f(kToday);
+        f.writeDraws(threeDraws());
+        f.writePenas(twoPenas());
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &activate); // the first activation
+        QCOMPARE(w.session().activationCount, 1);
+        w.general()->hScroll1->setValue(3);
+
+        QCoreApplication::sendEvent(&w, &activate); // back from a message box or another program
+        QCOMPARE(w.session().activationCount, 1);
+        QCOMPARE(w.general()->hScroll1->value(), 3);
+
+        w.ownWindowClosed(); // back from one of the program's windows
+        QCoreApplication::sendEvent(&w, &activate);
+        QCOMPARE(w.session().activationCount, 2);
+        QCOMPARE(w.general()->hScroll1->value(), 1);
+        QCOMPARE(w.general()->simpleModel->rowCount(), 5);
+    }
+
     void sliderAndPrizeFilterChangeTheRows()
     {
         UiFixture f(kToday);
