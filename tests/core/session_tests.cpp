@@ -1,6 +1,8 @@
 #include "session/session.h"
 #include "tempdir.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace domain = kalibet::domain;
@@ -62,4 +64,21 @@ TEST(Session, NoWelcomeWhenThereArePenas)
     p.NumApuestas = 1;
     ASSERT_TRUE(s.penas().write(p, 1));
     EXPECT_FALSE(s.activate());
+}
+
+// A refused write gets "Error de permiso"; any other failure says what could not be done and why.
+TEST(Messages, StorageFailure)
+{
+    EXPECT_EQ(session::storageFailureMessage(storage::IoResult::fromErrno(EACCES), "guardar algo"),
+              session::permissionMessage());
+    EXPECT_EQ(session::storageFailureMessage(storage::IoResult::fromErrno(EROFS), "guardar algo"),
+              session::permissionMessage());
+    EXPECT_EQ(
+        session::storageFailureMessage(storage::IoResult::fromErrno(ENOSPC), "guardar los sorteos"),
+        (session::Message{"No se ha podido guardar los sorteos. Error de disco: " +
+                              std::string(std::strerror(ENOSPC)) + ".",
+                          "Error de escritura", session::Icon::Warning}));
+    EXPECT_EQ(session::storageFailureMessage(storage::IoResult::fromErrno(ENOENT), "leer"),
+              (session::Message{"No se ha podido leer. No se encuentra el archivo.",
+                                "Error de escritura", session::Icon::Warning}));
 }

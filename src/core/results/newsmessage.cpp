@@ -80,10 +80,8 @@ NewsOutcome fetchNews(HttpClient& files, session::Session& session)
         out.newWebAddress = address;
         const storage::IoResult saved = session.settingsFile().write(session.settings);
         if (!saved) {
-            out.messages.push_back(saved.error == storage::IoError::PermissionDenied
-                                       ? session::permissionMessage()
-                                       : session::writeFailedMessage("guardar la configuración",
-                                                                     storage::describe(saved)));
+            out.messages.push_back(
+                session::storageFailureMessage(saved, "guardar la configuración"));
         }
     }
     out.showInformationWindow = true;

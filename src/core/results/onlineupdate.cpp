@@ -113,10 +113,7 @@ UpdateStep OnlineUpdate::tick(session::Session& session)
         if (!saved) {
             // The parse goes on from the answer in memory; the user learns the copy is stale.
             step.messages.push_back(
-                saved.error == storage::IoError::PermissionDenied
-                    ? session::permissionMessage()
-                    : session::writeFailedMessage("guardar la copia de la descarga",
-                                                  storage::describe(saved)));
+                session::storageFailureMessage(saved, "guardar la copia de la descarga"));
         }
         m_panel.label6 = kAnalysingText;
         const int year = domain::civilFromDayCount(session.today()).year;

@@ -157,10 +157,7 @@ MergeResult mergeResults(storage::DrawArchive& archive, std::string_view copy,
         if (!written) {
             // Nothing new can be shown: the refreshes are skipped as after a failed parse.
             result.messages.push_back(
-                written.error == storage::IoError::PermissionDenied
-                    ? session::permissionMessage()
-                    : session::writeFailedMessage("guardar los sorteos nuevos",
-                                                  storage::describe(written)));
+                session::storageFailureMessage(written, "guardar los sorteos nuevos"));
             result.parseFailed = true;
             result.stopTimer = true;
             result.drawStatusRefresh = true;

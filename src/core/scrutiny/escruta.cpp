@@ -627,10 +627,7 @@ ScrutinyResult runOnFiles(const storage::DrawArchive& archive, storage::PenaFile
     }
     if (!result.saved) {
         result.messages.push_back(
-            result.saved.error == storage::IoError::PermissionDenied
-                ? session::permissionMessage()
-                : session::writeFailedMessage("guardar los premios de las peñas",
-                                              storage::describe(result.saved)));
+            session::storageFailureMessage(result.saved, "guardar los premios de las peñas"));
     }
     return result;
 }

@@ -58,4 +58,12 @@ Message writeFailedMessage(const std::string& what, const std::string& reason)
     return {"No se ha podido " + what + ". " + reason, "Error de escritura", Icon::Warning};
 }
 
+Message storageFailureMessage(const storage::IoResult& result, const std::string& what)
+{
+    if (result.error == storage::IoError::PermissionDenied) {
+        return permissionMessage();
+    }
+    return writeFailedMessage(what, storage::describe(result));
+}
+
 } // namespace kalibet::session

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/ioresult.h"
+
 #include <cstdint>
 #include <string>
 
@@ -51,5 +53,10 @@ Message alreadyRunningMessage();
 
 /// A write failed for a reason other than permission; `what` says what was being done.
 Message writeFailedMessage(const std::string& what, const std::string& reason);
+
+/// The message for a failed change of a data file: "Error de permiso" when the system refused
+/// the write, otherwise writeFailedMessage(what, storage::describe(result)). Only for a result
+/// that is not ok().
+Message storageFailureMessage(const storage::IoResult& result, const std::string& what);
 
 } // namespace kalibet::session
