@@ -161,11 +161,7 @@ void BM_EscrutaOnFiles(benchmark::State& state)
     const Fixture& f = fixture();
     const kalibet::testing::TempDir dir;
     dir.write("kalinume.dat", kalibet::testing::encodeArchive(f.draws));
-    std::vector<std::uint8_t> penaBytes;
-    for (const PenaRecord& p : f.penas) {
-        const auto bytes = kalibet::storage::encodePena(p);
-        penaBytes.insert(penaBytes.end(), bytes.begin(), bytes.end());
-    }
+    const std::vector<std::uint8_t> penaBytes = kalibet::storage::encodePenas(f.penas);
     kalibet::storage::DrawArchive archive(dir.path());
     (void)archive.open();
     kalibet::storage::PenaFile penaFile(dir.path());

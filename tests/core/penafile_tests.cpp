@@ -83,12 +83,7 @@ std::vector<std::uint8_t> legacyFile(const std::vector<LegacyPenaRecord>& penas)
 
 std::vector<std::uint8_t> currentFile(const std::vector<PenaRecord>& penas)
 {
-    std::vector<std::uint8_t> bytes;
-    for (const auto& p : penas) {
-        const auto rec = storage::encodePena(p);
-        bytes.insert(bytes.end(), rec.begin(), rec.end());
-    }
-    return bytes;
+    return storage::encodePenas(penas);
 }
 
 } // namespace

@@ -66,15 +66,8 @@ IoResult DrawArchive::appendDraws(std::span<const DrawRecord> newestFirst)
     return r;
 }
 
-IoResult DrawArchive::deleteDraw(int k)
+IoResult DrawArchive::replaceWith(std::span<const std::uint8_t> content)
 {
-    std::vector<std::uint8_t> content = m_file.readAll();
-    const std::size_t count = content.size() / DrawRecord::kSize;
-    if (k < 1 || static_cast<std::size_t>(k) > count) {
-        return {IoError::Failed, EINVAL};
-    }
-    const auto first = content.begin() + static_cast<std::ptrdiff_t>((k - 1) * DrawRecord::kSize);
-    content.erase(first, first + static_cast<std::ptrdiff_t>(DrawRecord::kSize));
     const IoResult r = replaceFileAtomically(filePath(), m_folder / kTempName, content);
     if (!r) {
         return r;
@@ -82,13 +75,18 @@ IoResult DrawArchive::deleteDraw(int k)
     return reopen();
 }
 
-IoResult DrawArchive::deleteAllDraws()
+IoResult DrawArchive::deleteDraw(int k)
 {
-    const IoResult r = replaceFileAtomically(filePath(), m_folder / kTempName, {});
-    if (!r) {
+    std::vector<std::uint8_t> content;
+    if (const IoResult r = m_file.readAllExcept(k, content); !r) {
         return r;
     }
-    return reopen();
+    return replaceWith(content);
+}
+
+IoResult DrawArchive::deleteAllDraws()
+{
+    return replaceWith({});
 }
 
 bool DrawArchive::testArchiveFile(const std::filesystem::path& candidate)

@@ -78,6 +78,8 @@ public:
 
 private:
     IoResult reopen();
+    /// Replaces kalinume.dat with `content` atomically, then reopens it.
+    IoResult replaceWith(std::span<const std::uint8_t> content);
 
     std::filesystem::path m_folder;
     RecordFile m_file;

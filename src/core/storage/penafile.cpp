@@ -68,25 +68,16 @@ IoResult PenaFile::replaceWith(std::span<const std::uint8_t> content)
 
 IoResult PenaFile::deletePena(int k)
 {
-    std::vector<std::uint8_t> content = m_file.readAll();
-    const std::size_t count = content.size() / PenaRecord::kSize;
-    if (k < 1 || static_cast<std::size_t>(k) > count) {
-        return {IoError::Failed, EINVAL};
+    std::vector<std::uint8_t> content;
+    if (const IoResult r = m_file.readAllExcept(k, content); !r) {
+        return r;
     }
-    const auto first = content.begin() + static_cast<std::ptrdiff_t>((k - 1) * PenaRecord::kSize);
-    content.erase(first, first + static_cast<std::ptrdiff_t>(PenaRecord::kSize));
     return replaceWith(content);
 }
 
 IoResult PenaFile::rewriteAll(const std::vector<PenaRecord>& penas)
 {
-    std::vector<std::uint8_t> content;
-    content.reserve(penas.size() * PenaRecord::kSize);
-    for (const PenaRecord& p : penas) {
-        const std::vector<std::uint8_t> bytes = encodePena(p);
-        content.insert(content.end(), bytes.begin(), bytes.end());
-    }
-    return replaceWith(content);
+    return replaceWith(encodePenas(penas));
 }
 
 bool PenaFile::isLegacy() const
@@ -113,16 +104,14 @@ IoResult PenaFile::convertLegacy()
     if (IoResult r = readWholeFile(filePath(), old); !r) {
         return r;
     }
-    std::vector<std::uint8_t> content;
     const std::size_t count = old.size() / LegacyPenaRecord::kSize;
-    content.reserve(count * PenaRecord::kSize);
+    std::vector<PenaRecord> converted;
+    converted.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const LegacyPenaRecord legacy = decodeLegacyPena(
-            std::span(old).subspan(i * LegacyPenaRecord::kSize, LegacyPenaRecord::kSize));
-        const std::vector<std::uint8_t> bytes = encodePena(convertLegacyPena(legacy));
-        content.insert(content.end(), bytes.begin(), bytes.end());
+        converted.push_back(convertLegacyPena(decodeLegacyPena(
+            std::span(old).subspan(i * LegacyPenaRecord::kSize, LegacyPenaRecord::kSize))));
     }
-    return replaceWith(content);
+    return rewriteAll(converted);
 }
 
 } // namespace kalibet::storage

@@ -95,6 +95,17 @@ std::vector<std::uint8_t> encodePena(const PenaRecord& p)
     return bytes;
 }
 
+std::vector<std::uint8_t> encodePenas(std::span<const PenaRecord> penas)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(penas.size() * PenaRecord::kSize);
+    for (const PenaRecord& p : penas) {
+        const std::vector<std::uint8_t> record = encodePena(p);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
 LegacyPenaRecord decodeLegacyPena(std::span<const std::uint8_t> bytes)
 {
     LegacyPenaRecord p;

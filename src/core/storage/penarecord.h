@@ -54,6 +54,9 @@ PenaRecord decodePena(std::span<const std::uint8_t> bytes);
 /// Encodes a peña: text fields in Windows-1252, cut or padded with spaces to their widths.
 std::vector<std::uint8_t> encodePena(const PenaRecord& pena);
 
+/// Encodes peñas back to back, as a whole peña file holds them.
+std::vector<std::uint8_t> encodePenas(std::span<const PenaRecord> penas);
+
 /// The older 591-byte record: 24 bets of 11 entries, no reduced-system fields.
 struct LegacyPenaRecord
 {

@@ -148,6 +148,19 @@ std::vector<std::uint8_t> RecordFile::readAll() const
     return out;
 }
 
+IoResult RecordFile::readAllExcept(int k, std::vector<std::uint8_t>& out) const
+{
+    out = readAll();
+    const std::size_t count = m_recordLength == 0 ? 0 : out.size() / m_recordLength;
+    if (k < 1 || static_cast<std::size_t>(k) > count) {
+        out.clear();
+        return {IoError::Failed, EINVAL};
+    }
+    const auto first = out.begin() + static_cast<std::ptrdiff_t>((k - 1) * m_recordLength);
+    out.erase(first, first + static_cast<std::ptrdiff_t>(m_recordLength));
+    return {};
+}
+
 IoResult RecordFile::write(std::size_t n, std::span<const std::uint8_t> record)
 {
     return writeRun(n, record);

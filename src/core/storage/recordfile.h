@@ -40,6 +40,10 @@ public:
     /// Reads every whole record, back to back.
     std::vector<std::uint8_t> readAll() const;
 
+    /// Reads every whole record except record k (1-based), back to back: the content of the file
+    /// rewritten without that record. Failed (EINVAL) when there is no whole record k.
+    IoResult readAllExcept(int k, std::vector<std::uint8_t>& out) const;
+
     /// Writes record n (1-based) and flushes it to the disk.
     IoResult write(std::size_t n, std::span<const std::uint8_t> record);
 

@@ -46,13 +46,9 @@ Data makeData()
         bets.push_back({b % 49 + 1, (b + 7) % 49 + 1, (b + 14) % 49 + 1, (b + 21) % 49 + 1,
                         (b + 28) % 49 + 1, (b + 35) % 49 + 1});
     }
-    const std::vector<PenaRecord> penas = {
-        simplePena("Uno", bets), simplePena("Dos", {{3, 11, 20, 27, 38, 45}}, "Martes"),
-        multiplePena("Tres", 504, {2, 9, 13, 18, 24, 31, 36, 42, 47})};
-    for (const PenaRecord& p : penas) {
-        const auto bytes = storage::encodePena(p);
-        d.penaBytes.insert(d.penaBytes.end(), bytes.begin(), bytes.end());
-    }
+    d.penaBytes = storage::encodePenas(
+        std::vector{simplePena("Uno", bets), simplePena("Dos", {{3, 11, 20, 27, 38, 45}}, "Martes"),
+                    multiplePena("Tres", 504, {2, 9, 13, 18, 24, 31, 36, 42, 47})});
     return d;
 }
 
