@@ -10,6 +10,7 @@
 #include "domain/rules.h"
 #include "realdraws.h"
 #include "scrutiny/escruta.h"
+#include "scrutiny/popcntclones.h"
 #include "storage/drawarchive.h"
 #include "storage/penafile.h"
 #include "tempdir.h"
@@ -98,14 +99,8 @@ ScrutinyOptions everyDraw(bool soloPremio = false)
     return o;
 }
 
-// Compiled like the scrutiny's own bet loop: with the processor's popcount where it has one.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
-#define KALIBET_POPCNT_CLONES [[gnu::target_clones("popcnt", "default")]]
-#else
-#define KALIBET_POPCNT_CLONES
-#endif
-
 /// The reference: hits of every bet against every draw by bit masks, tallied, nothing else.
+/// Compiled like the scrutiny's own bet loop, so the ratio compares like with like.
 KALIBET_POPCNT_CLONES
 std::array<std::int64_t, 12> bareMaskLoop(const std::vector<DrawRecord>& draws,
                                           const std::vector<std::uint64_t>& masks)

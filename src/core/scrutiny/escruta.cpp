@@ -3,6 +3,7 @@
 #include "domain/calendar.h"
 #include "domain/rules.h"
 #include "scrutiny/breakdown.h"
+#include "scrutiny/popcntclones.h"
 #include "scrutiny/rowformatter.h"
 #include "storage/binary.h"
 #include "storage/recordfile.h"
@@ -69,14 +70,6 @@ constexpr double kFirstLineY = 40;
 // Where the counters and Dia2 lie in a peña record: the only bytes a run changes.
 constexpr std::size_t kPremiosOffset = 8264;
 constexpr std::size_t kDia2Offset = 8299;
-
-// The hit count of a bet is one popcount. Where the processor has the instruction, a clone of
-// the bet loop uses it (checked once at load time); elsewhere the portable form runs.
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
-#define KALIBET_POPCNT_CLONES [[gnu::target_clones("popcnt", "default")]]
-#else
-#define KALIBET_POPCNT_CLONES
-#endif
 
 /// The bets of a block with 3 or more hits, in bet order: their indexes and hits. Returns how many.
 KALIBET_POPCNT_CLONES
