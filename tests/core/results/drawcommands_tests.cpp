@@ -2,6 +2,7 @@
 #include "domain/calendar.h"
 #include "realdraws.h"
 #include "results/drawcommands.h"
+#include "resultsfixtures.h"
 #include "stats/selectdraws.h"
 #include "storage/drawarchive.h"
 #include "storage/penafile.h"
@@ -19,18 +20,6 @@ namespace kt = kalibet::testing;
 using storage::DrawRecord;
 
 namespace {
-
-struct Folder
-{
-    kt::TempDir dir;
-    storage::DrawArchive archive{dir.path()};
-
-    explicit Folder(const std::vector<DrawRecord>& draws)
-    {
-        dir.write(storage::DrawArchive::kFileName, kt::encodeArchive(draws));
-        EXPECT_TRUE(archive.open());
-    }
-};
 
 std::vector<DrawRecord> daily(domain::DayCount first, int count)
 {
@@ -69,7 +58,7 @@ TEST(ImportDrawFile, TheLastRecordDecides)
           Case{"last dated 1", {kt::sampleDraw(2025, 1, 4), dated1}, false},
           Case{"empty", {}, false},
           Case{"garbage then a good last", {garbage, garbage, daily(jan, 1)[0]}, true}}) {
-        Folder f(daily(jan - 30, 3));
+        kt::ArchiveFolder f(daily(jan - 30, 3));
         const auto before = f.dir.read(storage::DrawArchive::kFileName);
         f.dir.write("candidate.dat", kt::encodeArchive(c.candidate));
         const results::CommandOutcome out =
@@ -93,7 +82,7 @@ TEST(ImportDrawFile, TheLastRecordDecides)
 
 TEST(ImportDrawFile, AFailedReplacementIsNeverReportedAsSuccess)
 {
-    Folder f(daily(domain::dayCountFromCivil(2025, 1, 1), 3));
+    kt::ArchiveFolder f(daily(domain::dayCountFromCivil(2025, 1, 1), 3));
     const auto before = f.dir.read(storage::DrawArchive::kFileName);
     f.dir.write("candidate.dat",
                 kt::encodeArchive(daily(domain::dayCountFromCivil(2025, 2, 1), 2)));
@@ -130,7 +119,7 @@ TEST(DeleteDraws, ARowClickOffersDeletionOnlyAfterDeleteAllWasUsed)
 
 TEST(DeleteDraws, DeleteAll)
 {
-    Folder f(daily(domain::dayCountFromCivil(2025, 1, 1), 5));
+    kt::ArchiveFolder f(daily(domain::dayCountFromCivil(2025, 1, 1), 5));
     const results::CommandOutcome out = results::deleteAllDraws(f.archive);
     EXPECT_TRUE(out.carryOn);
     EXPECT_TRUE(out.messages.empty());
@@ -178,7 +167,7 @@ TEST(DeleteDraws, ResetPenas)
 TEST(DeleteDraws, OneDrawThroughAMondayOnlyListing)
 {
     const std::vector<DrawRecord> draws = daily(domain::dayCountFromCivil(2025, 1, 1), 30);
-    Folder f(draws);
+    kt::ArchiveFolder f(draws);
     stats::WeekdayFilter mondays{};
     mondays[1] = true;
     stats::DrawSelection listing = stats::selectDraws(f.archive.draws(), 0, mondays);
@@ -209,7 +198,7 @@ TEST(DeleteDraws, OneDrawThroughAMondayOnlyListing)
 
 TEST(DeleteDraws, AFailureOtherThanPermissionEndsSilently)
 {
-    Folder f(daily(domain::dayCountFromCivil(2025, 1, 1), 3));
+    kt::ArchiveFolder f(daily(domain::dayCountFromCivil(2025, 1, 1), 3));
     const auto before = f.dir.read(storage::DrawArchive::kFileName);
     // The temporary file of the rewrite cannot be created.
     std::filesystem::create_directories(f.dir / "kalinume.tmp" / "inside");

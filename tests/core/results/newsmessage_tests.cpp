@@ -3,6 +3,7 @@
 #include "domain/rules.h"
 #include "realdraws.h"
 #include "results/newsmessage.h"
+#include "resultsfixtures.h"
 #include "session/session.h"
 #include "storage/settingsfile.h"
 #include "tempdir.h"
@@ -16,19 +17,6 @@ namespace storage = kalibet::storage;
 namespace kt = kalibet::testing;
 
 namespace {
-
-class FakeHttp final : public results::HttpClient
-{
-public:
-    results::HttpResponse reply{200, "OK", "", {}};
-    std::vector<std::string> asked;
-
-    results::HttpResponse get(const std::string& url) override
-    {
-        asked.push_back(url);
-        return reply;
-    }
-};
 
 const domain::DayCount kToday = domain::dayCountFromCivil(2025, 1, 20);
 
@@ -96,7 +84,7 @@ TEST(NewsMessage, OnlyALongAndChangedPageIsANewMessage)
          {Case{0, 300, false}, Case{0, 301, true}, Case{400, 400, false}, Case{400, 401, true}}) {
         Folder f;
         f.dir.write("informe.dat", std::string(c.previous, 'o'));
-        FakeHttp http;
+        kt::FakeHttp http(kt::okReply(""));
         http.reply.body = page("<html><body>Noticias</body></html>", c.fetched);
         const results::NewsOutcome out = results::fetchNews(http, f.s);
         EXPECT_TRUE(out.fetched);
@@ -113,7 +101,7 @@ TEST(NewsMessage, AFailedDownloadKeepsTheOldPage)
     Folder f;
     const std::string old = page("<p>vieja</p>", 500);
     f.dir.write("informe.dat", old);
-    FakeHttp http;
+    kt::FakeHttp http(kt::okReply(""));
     http.reply = {404, "Not Found", page("<p>error</p>", 600), {}};
     const results::NewsOutcome out = results::fetchNews(http, f.s);
     EXPECT_FALSE(out.showInformationWindow);
@@ -135,7 +123,7 @@ TEST(NewsMessage, TheWebMarkerMovesTheMakersAddress)
           Case{"WEB:www.kalibet.example>", nullptr}, Case{"web:evil.example?q=1>", nullptr},
           Case{"web:user@evil.example>", nullptr}}) {
         Folder f;
-        FakeHttp http;
+        kt::FakeHttp http(kt::okReply(""));
         http.reply.body = page(std::string("<p>Hola</p><!-- ") + c.marker + " -->", 350);
         const results::NewsOutcome out = results::fetchNews(http, f.s);
         EXPECT_TRUE(out.showInformationWindow) << c.marker;
@@ -160,7 +148,7 @@ TEST(NewsMessage, NotFetchedWithoutPenasOrWithTodaysDraw)
     for (const Case c :
          {Case{"no peña", 0, kToday - 1, true}, Case{"newest draw today", 1, kToday, false}}) {
         Folder f(c.penas, c.newest);
-        FakeHttp http;
+        kt::FakeHttp http(kt::okReply(""));
         http.reply.body = page("<p>nueva</p>", 800);
         const results::NewsOutcome out = results::fetchNews(http, f.s);
         EXPECT_FALSE(out.fetched) << c.name;

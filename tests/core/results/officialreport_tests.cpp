@@ -2,6 +2,7 @@
 #include "domain/calendar.h"
 #include "results/downloadcopy.h"
 #include "results/officialreport.h"
+#include "resultsfixtures.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,8 @@ namespace kt = kalibet::testing;
 
 namespace {
 
-class FakeHttp final : public results::HttpClient
-{
-public:
-    results::HttpResponse reply{200, "OK", "%PDF-1.7 acta", {}};
-    std::vector<std::string> asked;
-
-    results::HttpResponse get(const std::string& url) override
-    {
-        asked.push_back(url);
-        return reply;
-    }
-};
-
+// What the operator's server sends for a document: a small PDF.
+const results::HttpResponse kPdfReply = kt::okReply("%PDF-1.7 acta");
 const domain::DayCount kNewest = domain::dayCountFromCivil(2025, 1, 20);
 const std::array<std::string, 5> kPrizes{"0", "147909,26", "1397,44", "31,48", "4"};
 
@@ -75,7 +65,7 @@ TEST(OfficialReport, TheThreeHundredCharacterWindow)
 TEST(OfficialReport, WithoutTheBreakdownTheLabelsStayAndTheDataAreNotThere)
 {
     kt::TempDir dir;
-    FakeHttp http;
+    kt::FakeHttp http(kPdfReply);
     results::OfficialReport report(http, "https://example.test");
     const std::string copy = results::downloadCopyContent(
         "[{\"fecha_sorteo\":\"2025-01-20 21:30:00\",\"combinacion\":\"01 - 02 - 03 - 04 - 05 - "
@@ -93,7 +83,7 @@ TEST(OfficialReport, WithoutTheBreakdownTheLabelsStayAndTheDataAreNotThere)
 TEST(OfficialReport, DownloadAfterAnUpdate)
 {
     kt::TempDir dir;
-    FakeHttp http;
+    kt::FakeHttp http(kPdfReply);
     results::OfficialReport report(http, "https://example.test");
     const results::ReportView view =
         report.run(0, copyWith("\\/actas\\/ACTA_\\u00c1\\u00c9.pdf"), kNewest, dir.path(), true);
@@ -127,7 +117,7 @@ TEST(OfficialReport, TheStoredDocumentAtStartUp)
         if (c.content != nullptr) {
             dir.write("guiauso.pdf", std::string_view(c.content));
         }
-        FakeHttp http;
+        kt::FakeHttp http(kPdfReply);
         results::OfficialReport report(http);
         const results::ReportView view =
             report.run(1, copyWith("\\/actas\\/a.pdf"), kNewest, dir.path(), true);
@@ -141,7 +131,7 @@ TEST(OfficialReport, TheStoredDocumentAtStartUp)
 TEST(OfficialReport, NoPdfReader)
 {
     kt::TempDir dir;
-    FakeHttp http;
+    kt::FakeHttp http(kPdfReply);
     results::OfficialReport report(http);
     EXPECT_FALSE(report.text1Clicked());
     const results::ReportView view =
@@ -161,7 +151,7 @@ TEST(OfficialReport, APathThatWouldLeaveTheOperatorsHostIsRefused)
 {
     for (const char* path : {"@evil.example/acta.pdf", "https:\\/\\/evil.example\\/a.pdf"}) {
         kt::TempDir dir;
-        FakeHttp http;
+        kt::FakeHttp http(kPdfReply);
         results::OfficialReport report(http);
         const results::ReportView view = report.run(0, copyWith(path), kNewest, dir.path(), true);
         EXPECT_FALSE(view.showDocument) << path;

@@ -4,6 +4,7 @@
 #include "results/onlineupdate.h"
 #include "results/requestaddress.h"
 #include "results/resultsparse.h"
+#include "resultsfixtures.h"
 #include "session/session.h"
 #include "tempdir.h"
 
@@ -14,28 +15,10 @@ namespace storage = kalibet::storage;
 namespace results = kalibet::results;
 namespace session = kalibet::session;
 namespace kt = kalibet::testing;
+using kt::FakeHttp;
 using kt::sampleDraw;
 
 namespace {
-
-// Answers every GET from a script and records the addresses asked.
-class FakeHttp final : public results::HttpClient
-{
-public:
-    results::HttpResponse reply;
-    std::vector<std::string> asked;
-
-    results::HttpResponse get(const std::string& url) override
-    {
-        asked.push_back(url);
-        return reply;
-    }
-};
-
-results::HttpResponse ok(std::string body)
-{
-    return {200, "OK", std::move(body), {}};
-}
 
 // A data folder with an archive and the run's session.
 struct Fixture
@@ -141,7 +124,7 @@ TEST(OnlineUpdate, AnAnswerOfOneHundredCharactersIsNoAnswer)
         Fixture f({sampleDraw(2025, 1, 18)});
         const auto before = f.archiveBytes();
         FakeHttp http;
-        http.reply = ok(std::string(size, 'x'));
+        http.reply = kt::okReply(std::string(size, 'x'));
         results::OnlineUpdate update(http);
         const auto requested = startAndRequest(update, f);
         EXPECT_EQ(requested.panel.label58, std::to_string(size));
@@ -176,7 +159,7 @@ TEST(OnlineUpdate, AGoodAnswerIsSavedMergedAndRefreshed)
     const std::string answer = kt::serviceAnswer(kt::newestFirst(asked));
     Fixture f({real.begin(), real.end() - 10}, today);
     FakeHttp http;
-    http.reply = ok(answer);
+    http.reply = kt::okReply(answer);
     results::OnlineUpdate update(http);
 
     const auto requested = startAndRequest(update, f);
@@ -213,7 +196,7 @@ TEST(OnlineUpdate, AFailedParseChangesNothingAndSkipsTheRefreshes)
     const auto before = f.archiveBytes();
     FakeHttp http;
     // Long enough to be read, with no date in it.
-    http.reply = ok("{\"error\":\"" + std::string(12000, '-') + "\"}");
+    http.reply = kt::okReply("{\"error\":\"" + std::string(12000, '-') + "\"}");
     results::OnlineUpdate update(http);
     (void)startAndRequest(update, f);
     const auto step = update.tick(f.session);
@@ -234,7 +217,7 @@ TEST(OnlineUpdate, AFailedParseChangesNothingAndSkipsTheRefreshes)
     for (int day = 18; day >= 1; --day) {
         january.push_back(sampleDraw(2025, 1, day));
     }
-    http.reply = ok(kt::serviceAnswer(january));
+    http.reply = kt::okReply(kt::serviceAnswer(january));
     (void)startAndRequest(update, f);
     EXPECT_FALSE(update.parseFailed());
     const auto next = update.tick(f.session);

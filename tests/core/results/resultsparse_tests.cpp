@@ -3,6 +3,7 @@
 #include "realdraws.h"
 #include "results/downloadcopy.h"
 #include "results/resultsparse.h"
+#include "resultsfixtures.h"
 #include "storage/drawarchive.h"
 #include "tempdir.h"
 
@@ -23,20 +24,6 @@ domain::DayCount dateOf(int y, int m, int d)
 {
     return domain::dayCountFromCivil(y, m, d);
 }
-
-// An archive in a temporary folder.
-struct Archive
-{
-    kt::TempDir dir;
-    storage::DrawArchive archive{dir.path()};
-
-    explicit Archive(const std::vector<DrawRecord>& oldestFirst)
-    {
-        dir.write(storage::DrawArchive::kFileName, kt::encodeArchive(oldestFirst));
-        EXPECT_TRUE(archive.open());
-    }
-    std::vector<std::uint8_t> bytes() const { return dir.read(storage::DrawArchive::kFileName); }
-};
 
 // Older draws after the ones of interest, as a real answer has them, so that the ones of
 // interest lie outside the unread tail.
@@ -85,7 +72,7 @@ TEST(ResultsMerge, TheServiceExampleDraw)
     }
     answer += "]";
 
-    Archive a({sampleDraw(2026, 7, 19)});
+    kt::ArchiveFolder a({sampleDraw(2026, 7, 19)});
     const auto r = merge(a.archive, answer);
     EXPECT_FALSE(r.parseFailed);
     EXPECT_TRUE(r.messages.empty());
@@ -98,7 +85,7 @@ TEST(ResultsMerge, TheServiceExampleDraw)
 
 TEST(ResultsMerge, OnlyDatesAfterTheNewestArchivedDrawAreNew)
 {
-    Archive a({sampleDraw(2025, 1, 17), sampleDraw(2025, 1, 18)});
+    kt::ArchiveFolder a({sampleDraw(2025, 1, 17), sampleDraw(2025, 1, 18)});
     const auto answer = kt::serviceAnswer(withOlderDraws(
         {sampleDraw(2025, 1, 20, 1), sampleDraw(2025, 1, 18, 2), sampleDraw(2025, 1, 17, 3)}));
     const auto r = merge(a.archive, answer);
@@ -110,7 +97,7 @@ TEST(ResultsMerge, OnlyDatesAfterTheNewestArchivedDrawAreNew)
 
 TEST(ResultsMerge, TwoNewDrawsAreWrittenOlderFirst)
 {
-    Archive a({sampleDraw(2025, 1, 18)});
+    kt::ArchiveFolder a({sampleDraw(2025, 1, 18)});
     const auto answer =
         kt::serviceAnswer(withOlderDraws({sampleDraw(2025, 1, 20, 1), sampleDraw(2025, 1, 19, 2)}));
     const auto r = merge(a.archive, answer);
@@ -131,7 +118,7 @@ TEST(ResultsMerge, ReintegroZeroIsValidComplementarioZeroEndsTheList)
     DrawRecord newest{{3, 9, 17, 25, 33, 41, 45, 0}, dateOf(2025, 1, 22)};
     DrawRecord noComplementario = sampleDraw(2025, 1, 21);
     noComplementario.numbers[6] = 0;
-    Archive a({sampleDraw(2025, 1, 19)});
+    kt::ArchiveFolder a({sampleDraw(2025, 1, 19)});
     const auto answer =
         kt::serviceAnswer(withOlderDraws({newest, noComplementario, sampleDraw(2025, 1, 20)}));
     const auto r = merge(a.archive, answer);
@@ -144,7 +131,7 @@ TEST(ResultsMerge, ReintegroZeroIsValidComplementarioZeroEndsTheList)
 
 TEST(ResultsMerge, NoNewDraw)
 {
-    Archive a({sampleDraw(2025, 1, 20)});
+    kt::ArchiveFolder a({sampleDraw(2025, 1, 20)});
     const auto before = a.bytes();
     const auto r = merge(a.archive, kt::serviceAnswer(withOlderDraws({sampleDraw(2025, 1, 20)})));
     const std::vector<session::Message> expected{
@@ -173,7 +160,7 @@ TEST(ResultsMerge, TheLastTenThousandCharactersAreNotRead)
         std::string answer = two;
         answer.insert(answer.size() - 1, c.size - answer.size(), ' ');
         ASSERT_EQ(answer.size(), c.size);
-        Archive a({sampleDraw(2025, 1, 18)});
+        kt::ArchiveFolder a({sampleDraw(2025, 1, 18)});
         const auto r = merge(a.archive, answer);
         EXPECT_EQ(static_cast<int>(a.archive.drawCount()) - 1, c.appended) << c.size;
         EXPECT_EQ(r.newDrawCount, std::max(c.appended, 1)) << c.size;
@@ -183,7 +170,7 @@ TEST(ResultsMerge, TheLastTenThousandCharactersAreNotRead)
 
 TEST(ResultsMerge, AFiftyFirstNewDateLeavesTheArchiveUntouched)
 {
-    Archive a({sampleDraw(2024, 10, 1), sampleDraw(2024, 10, 2)});
+    kt::ArchiveFolder a({sampleDraw(2024, 10, 1), sampleDraw(2024, 10, 2)});
     const auto before = a.bytes();
     std::vector<DrawRecord> answerDraws;
     for (int i = 0; i < 80; ++i) {
@@ -213,7 +200,7 @@ TEST(ResultsMerge, FiftyNewDatesAreAccepted)
         fresh.push_back(sampleDraw(d.year, d.month, d.day));
     }
     // The archive ends the day before the oldest of the 50.
-    Archive a({sampleDraw(2025, 1, 1), sampleDraw(2025, 2, 9)});
+    kt::ArchiveFolder a({sampleDraw(2025, 1, 1), sampleDraw(2025, 2, 9)});
     const auto r = merge(a.archive, kt::serviceAnswer(withOlderDraws(fresh)));
     EXPECT_FALSE(r.parseFailed);
     EXPECT_EQ(r.newDrawCount, 50);
@@ -227,7 +214,7 @@ TEST(ResultsMerge, ADateThatIsNotADateFailsThePart)
     for (const char* bad : {"2025-02-30", "2025-13-01", "20x5-01-20", "2025-1a-20", "2025/01/20"}) {
         std::string answer = kt::serviceAnswer(withOlderDraws({sampleDraw(2025, 1, 20)}));
         answer.replace(answer.find("2025-01-20"), 10, bad);
-        Archive a({sampleDraw(2024, 12, 1)});
+        kt::ArchiveFolder a({sampleDraw(2024, 12, 1)});
         const auto before = a.bytes();
         const auto r = merge(a.archive, answer);
         EXPECT_TRUE(r.parseFailed) << bad;
@@ -238,7 +225,7 @@ TEST(ResultsMerge, ADateThatIsNotADateFailsThePart)
 
 TEST(ResultsMerge, AnAnswerWithoutDatesIsCorrupt)
 {
-    Archive a({sampleDraw(2025, 1, 18)});
+    kt::ArchiveFolder a({sampleDraw(2025, 1, 18)});
     const auto r = merge(a.archive, "[" + std::string(20000, ' ') + "]");
     EXPECT_TRUE(r.parseFailed);
     EXPECT_EQ(r.messages, std::vector{results::corruptDataMessage()});
@@ -253,7 +240,7 @@ TEST(ResultsMerge, NumbersOutsideTheGameAreRefused)
     DrawRecord bigReintegro = sampleDraw(2025, 1, 20);
     bigReintegro.numbers[7] = 10;
     for (const DrawRecord& bad : {fifty, bigReintegro}) {
-        Archive a({sampleDraw(2025, 1, 18)});
+        kt::ArchiveFolder a({sampleDraw(2025, 1, 18)});
         const auto before = a.bytes();
         const auto newestBad = merge(a.archive, kt::serviceAnswer(withOlderDraws({bad})));
         EXPECT_TRUE(newestBad.parseFailed);
@@ -296,7 +283,7 @@ TEST(ResultsMerge, RealDrawsBringTheArchiveUpToDate)
     // An archive three weeks old takes the rest.
     const auto cut = std::find_if(real.begin(), real.end(),
                                   [today](const DrawRecord& d) { return d.drawDate > today - 21; });
-    Archive a({real.begin(), cut});
+    kt::ArchiveFolder a({real.begin(), cut});
     const auto r = merge(a.archive, answer);
     EXPECT_FALSE(r.parseFailed);
     EXPECT_EQ(r.newDrawCount, real.end() - cut);
@@ -324,7 +311,7 @@ TEST(ResultsMerge, AnEmptyArchiveTakesEveryDrawOutsideTheTail)
     ASSERT_GT(expected, 20);
     ASSERT_LT(expected, 45);
 
-    Archive a({});
+    kt::ArchiveFolder a({});
     const auto r = merge(a.archive, answer);
     EXPECT_EQ(r.newDrawCount, expected);
     EXPECT_TRUE(std::equal(a.archive.draws().begin(), a.archive.draws().end(),

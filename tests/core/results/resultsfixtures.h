@@ -1,0 +1,40 @@
+#pragma once
+
+#include "results/httpclient.h"
+#include "storage/drawarchive.h"
+#include "tempdir.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kalibet::testing {
+
+/// Answers every GET with `reply` and records the addresses asked.
+class FakeHttp final : public results::HttpClient
+{
+public:
+    /// The default reply is "no answer came" (status 0).
+    explicit FakeHttp(results::HttpResponse firstReply = {});
+
+    results::HttpResponse reply;
+    std::vector<std::string> asked;
+
+    results::HttpResponse get(const std::string& url) override;
+};
+
+/// A status 200 answer with this body.
+results::HttpResponse okReply(std::string body);
+
+/// A temporary data folder holding kalinume.dat with these draws, opened as the archive.
+struct ArchiveFolder
+{
+    TempDir dir;
+    storage::DrawArchive archive{dir.path()};
+
+    explicit ArchiveFolder(const std::vector<storage::DrawRecord>& oldestFirst);
+    /// The bytes of kalinume.dat as they are on disk now.
+    std::vector<std::uint8_t> bytes() const;
+};
+
+} // namespace kalibet::testing
