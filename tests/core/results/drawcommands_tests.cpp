@@ -1,4 +1,5 @@
 #include "answers.h"
+#include "childprocess.h"
 #include "domain/calendar.h"
 #include "realdraws.h"
 #include "results/drawcommands.h"
@@ -9,7 +10,9 @@
 #include "tempdir.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace domain = kalibet::domain;
 namespace results = kalibet::results;
@@ -212,4 +215,135 @@ TEST(DeleteDraws, AFailureOtherThanPermissionEndsSilently)
     EXPECT_FALSE(all.carryOn) << "the second question is not asked";
     EXPECT_TRUE(all.messages.empty());
     EXPECT_EQ(f.dir.read(storage::DrawArchive::kFileName), before);
+}
+
+namespace {
+
+// A data folder the program may not change: the folder 0555, the files 0444. The tests run as
+// root, for whom permissions do not apply, so each command runs in a child as "nobody".
+struct ReadOnlyFolder
+{
+    kt::TempDir dir;
+    std::vector<std::uint8_t> archive;
+    std::vector<std::uint8_t> penas;
+    std::vector<std::uint8_t> candidate;
+
+    ReadOnlyFolder()
+    {
+        archive = kt::encodeArchive(daily(domain::dayCountFromCivil(2025, 1, 1), 5));
+        dir.write(storage::DrawArchive::kFileName, archive);
+        storage::PenaRecord p;
+        p.Nombre = "Peña";
+        p.Diasajugar = "Todos";
+        p.NumApuestas = 1;
+        p.Apuestas[0] = {1, 2, 3, 4, 5, 6};
+        p.Premios = {0, 0, 0, 4, 3, 2, 1, 5};
+        p.Dia1 = 45000;
+        p.Dia2 = 45600;
+        penas = storage::encodePenas(std::vector{p, p});
+        dir.write(storage::PenaFile::kFileName, penas);
+        // A good import candidate, readable by anyone.
+        candidate = kt::encodeArchive(daily(domain::dayCountFromCivil(2025, 2, 1), 2));
+        dir.write("candidate.dat", candidate);
+        for (const char* name :
+             {storage::DrawArchive::kFileName, storage::PenaFile::kFileName, "candidate.dat"}) {
+            ::chmod((dir / name).c_str(), 0444);
+        }
+        ::chmod(dir.path().c_str(), 0555);
+    }
+};
+
+// The data files opened as the program opens them, and the full draw list.
+struct Opened
+{
+    std::filesystem::path folder;
+    storage::DrawArchive archive{folder};
+    storage::PenaFile penas{folder};
+    std::vector<stats::DrawListRow> rows;
+
+    explicit Opened(std::filesystem::path where)
+        : folder(std::move(where))
+    {
+        (void)archive.open();
+        (void)penas.open();
+        rows = stats::selectDraws(archive.draws(), 0).rows;
+    }
+};
+
+} // namespace
+
+// Every command that changes a data file, in a folder that refuses writing: the user is told
+// and nothing on disk changes. The deletions show "Error de permiso"; the import ends with its own
+// message and the error number of a refused write (70).
+TEST(DrawCommands, ReadOnlyFolderChangesNothing)
+{
+    session::Message importRefused = kRejected;
+    importRefused.text += " Error 70";
+    struct Case
+    {
+        const char* name;
+        std::function<results::CommandOutcome(Opened&)> run;
+        session::Message message;
+        bool carryOn;
+    };
+    const std::vector<Case> cases{
+        {"delete all draws", [](Opened& o) { return results::deleteAllDraws(o.archive); },
+         session::permissionMessage(), false},
+        {"delete one draw", [](Opened& o) { return results::deleteOneDraw(o.archive, o.rows, 1); },
+         session::permissionMessage(), false},
+        {"reset the peñas",
+         [](Opened& o) {
+             return results::resetPenas(o.penas, domain::dayCountFromCivil(2025, 3, 1));
+         },
+         session::permissionMessage(), false},
+        {"import a draw file",
+         [](Opened& o) { return results::importDrawFile(o.archive, o.folder / "candidate.dat"); },
+         importRefused, true},
+    };
+    // Exit codes of the child: what went wrong.
+    enum : int
+    {
+        kAsExpected = 0,
+        kNotOpened = 1,
+        kWrongMessages = 2,
+        kWrongCarryOn = 3,
+        kRowsChanged = 4,
+        kRefreshedAsAfterSuccess = 5,
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadOnlyFolder f;
+        const kt::ChildResult child = kt::runInChild(
+            [&] {
+                Opened o(f.dir.path());
+                if (o.archive.drawCount() != 5 || o.penas.count() != 2) {
+                    return kNotOpened;
+                }
+                const std::vector<stats::DrawListRow> rowsBefore = o.rows;
+                const results::CommandOutcome out = c.run(o);
+                if (out.messages != std::vector{c.message}) {
+                    return kWrongMessages;
+                }
+                if (out.carryOn != c.carryOn) {
+                    return kWrongCarryOn;
+                }
+                if (o.rows != rowsBefore) {
+                    return kRowsChanged;
+                }
+                if (out.viewsRefresh || out.slider || out.clearMultipleList) {
+                    return kRefreshedAsAfterSuccess;
+                }
+                return kAsExpected;
+            },
+            {.fileSizeLimit = std::nullopt, .ignoreFileSizeSignal = false, .dropPrivileges = true});
+        ASSERT_TRUE(child.exited);
+        EXPECT_EQ(child.exitCode, kAsExpected);
+        EXPECT_EQ(f.dir.read(storage::DrawArchive::kFileName), f.archive);
+        EXPECT_EQ(f.dir.read(storage::PenaFile::kFileName), f.penas);
+        EXPECT_EQ(f.dir.read("candidate.dat"), f.candidate);
+        for (const char* name :
+             {"kalinume.bak", storage::DrawArchive::kTempName, storage::PenaFile::kTempName}) {
+            EXPECT_FALSE(f.dir.exists(name)) << name;
+        }
+    }
 }
