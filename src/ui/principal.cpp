@@ -298,12 +298,7 @@ void Principal::showStorageFailure(const storage::IoResult& result, const std::s
     if (result.ok()) {
         return;
     }
-    if (result.error == storage::IoError::PermissionDenied) {
-        m_services.dialogs.message(this, session::permissionMessage());
-    } else {
-        m_services.dialogs.message(this,
-                                   session::writeFailedMessage(what, storage::describe(result)));
-    }
+    m_services.dialogs.message(this, session::storageFailureMessage(result, what));
 }
 
 } // namespace kalibet::ui
