@@ -43,12 +43,7 @@ void UiFixture::writeDraws(const std::vector<storage::DrawRecord>& draws) const
 
 void UiFixture::writePenas(const std::vector<storage::PenaRecord>& penas) const
 {
-    std::vector<std::uint8_t> bytes;
-    for (const auto& p : penas) {
-        const auto rec = storage::encodePena(p);
-        bytes.insert(bytes.end(), rec.begin(), rec.end());
-    }
-    dir.write("kaliapu.dat", bytes);
+    dir.write("kaliapu.dat", storage::encodePenas(penas));
 }
 
 std::vector<storage::PenaRecord> UiFixture::readPenas() const
