@@ -276,8 +276,9 @@ int runSearch(const Options& o)
 
     std::vector<CellKey> cells = o.cells;
     if (cells.empty()) {
+        // Higher guarantees first: a small table for t + 1 can make the search for t needless.
         for (int n = kFirstN; n <= kLastN; ++n) {
-            for (int t = kFirstT; t <= kLastT; ++t) {
+            for (int t = kLastT; t >= kFirstT; --t) {
                 if (countingLowerBound(n, t) <= kMaxBets) {
                     cells.emplace_back(n, t);
                 }
@@ -287,6 +288,11 @@ int runSearch(const Options& o)
 
     const std::vector<Attempt>& attempts = o.attempts.empty() ? kDefaultAttempts : o.attempts;
     for (const auto& [n, t] : cells) {
+        const auto bound = static_cast<int>(countingLowerBound(n, t));
+        if (const auto best = bestBets(catalogue, n, t); best && *best <= bound) {
+            std::printf("N=%d t=%d: %d bets, the lower bound: nothing to search\n", n, t, *best);
+            continue;
+        }
         for (std::size_t a = 0; a < attempts.size(); ++a) {
             const Attempt& attempt = attempts[a];
             // Attempt a of a run with seed S searches as a run of that attempt alone with seed
@@ -298,7 +304,7 @@ int runSearch(const Options& o)
             search.seed = cellSeed(runSeed, n, t);
             search.maxMoves = o.moves;
             search.maxTime = std::chrono::duration<double>(o.seconds);
-            search.target = static_cast<int>(countingLowerBound(n, t));
+            search.target = bound;
             search.cycles = attempt.cycles;
             search.schedule.randomMoveShare = attempt.randomMoveShare;
             search.schedule.startTemperature = attempt.startTemperature;
