@@ -47,6 +47,18 @@ std::vector<storage::PenaRecord> twoPenas()
             makeMultiplePena("Múltiple", 501, {5, 12, 23, 34, 41, 44, 45}, "Todos", dia1)};
 }
 
+/// The main window over the three draws and the two peñas, started.
+ui::Principal& startedWithDrawsAndPenas(UiFixture& f)
+{
+    f.writeDraws(threeDraws());
+    f.writePenas(twoPenas());
+    ui::Principal& w = f.window();
+    if (!w.startup()) {
+        qFatal("the main window did not start");
+    }
+    return w;
+}
+
 QString padded(const QString& name)
 {
     return name + QString(20 - name.size(), QLatin1Char(' '));
@@ -62,10 +74,8 @@ private Q_SLOTS:
     void startupShowsTheNewestDrawAndCountsItOnce()
     {
         UiFixture f(kToday);
-        f.writeDraws(threeDraws());
-        f.writePenas(twoPenas());
-        ui::Principal& w = f.window();
-        QVERIFY(w.startup());
+        ui::Principal& w = startedWithDrawsAndPenas(f);
+        QVERIFY(w.session().archive().isOpen());
         ui::GeneralTab* g = w.general();
 
         QCOMPARE(g->hScroll1->maximum(), 3);
@@ -111,10 +121,8 @@ private Q_SLOTS:
     void onlyReturnsFromOwnWindowsRefreshOnActivation()
     {
         UiFixture f(kToday);
-        f.writeDraws(threeDraws());
-        f.writePenas(twoPenas());
-        ui::Principal& w = f.window();
-        QVERIFY(w.startup());
+        ui::Principal& w = startedWithDrawsAndPenas(f);
+        QVERIFY(w.session().archive().isOpen());
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(&w, &activate); // the first activation
         QCOMPARE(w.session().activationCount, 1);
@@ -134,10 +142,8 @@ private Q_SLOTS:
     void sliderAndPrizeFilterChangeTheRows()
     {
         UiFixture f(kToday);
-        f.writeDraws(threeDraws());
-        f.writePenas(twoPenas());
-        ui::Principal& w = f.window();
-        QVERIFY(w.startup());
+        ui::Principal& w = startedWithDrawsAndPenas(f);
+        QVERIFY(w.session().archive().isOpen());
         ui::GeneralTab* g = w.general();
 
         g->hScroll1->setValue(3);
@@ -160,10 +166,8 @@ private Q_SLOTS:
     void selectorShowsOnePena()
     {
         UiFixture f(kToday);
-        f.writeDraws(threeDraws());
-        f.writePenas(twoPenas());
-        ui::Principal& w = f.window();
-        QVERIFY(w.startup());
+        ui::Principal& w = startedWithDrawsAndPenas(f);
+        QVERIFY(w.session().archive().isOpen());
         ui::GeneralTab* g = w.general();
         QCOMPARE(g->combo2->count(), 3);
         QCOMPARE(g->combo2->itemText(0), QStringLiteral("TODAS LAS PEÑAS"));
@@ -191,10 +195,8 @@ private Q_SLOTS:
     void viewButtonsAndMenuCommands()
     {
         UiFixture f(kToday);
-        f.writeDraws(threeDraws());
-        f.writePenas(twoPenas());
-        ui::Principal& w = f.window();
-        QVERIFY(w.startup());
+        ui::Principal& w = startedWithDrawsAndPenas(f);
+        QVERIFY(w.session().archive().isOpen());
         ui::GeneralTab* g = w.general();
         QCOMPARE(g->command1[0]->text(), QStringLiteral("S E N C I L L A"));
         QCOMPARE(g->command1[1]->text(), QStringLiteral("M Ú L T I P L E"));
@@ -223,10 +225,8 @@ private Q_SLOTS:
     void prizeAlertBlinksUntilAViewButtonIsPressed()
     {
         UiFixture f(kToday);
-        f.writeDraws(threeDraws());
-        f.writePenas(twoPenas());
-        ui::Principal& w = f.window();
-        QVERIFY(w.startup());
+        ui::Principal& w = startedWithDrawsAndPenas(f);
+        QVERIFY(w.session().archive().isOpen());
         ui::GeneralTab* g = w.general();
         QVERIFY(!g->timer3->isActive());
 
@@ -258,10 +258,8 @@ private Q_SLOTS:
     void printsTheListingToAPdf()
     {
         UiFixture f(kToday);
-        f.writeDraws(threeDraws());
-        f.writePenas(twoPenas());
-        ui::Principal& w = f.window();
-        QVERIFY(w.startup());
+        ui::Principal& w = startedWithDrawsAndPenas(f);
+        QVERIFY(w.session().archive().isOpen());
         ui::GeneralTab* g = w.general();
         g->hScroll1->setValue(3);
 
@@ -285,10 +283,8 @@ private Q_SLOTS:
     void previewShowsTheSameListing()
     {
         UiFixture f(kToday);
-        f.writeDraws(threeDraws());
-        f.writePenas(twoPenas());
-        ui::Principal& w = f.window();
-        QVERIFY(w.startup());
+        ui::Principal& w = startedWithDrawsAndPenas(f);
+        QVERIFY(w.session().archive().isOpen());
         const QString pdf = QString::fromStdString((f.dir / "vista.pdf").string());
         f.dialogs.previewToPdf = pdf;
         w.general()->previewAction->trigger();
