@@ -231,6 +231,16 @@ std::string catalogueDocs(const std::vector<CatalogueTable>& catalogue,
           "t of them. A cell left out of the file is either dominated (a table of the same N "
           "guarantees more with no more bets: its column shows that table's size in brackets) "
           "or needs more than the 205 bets a peña holds.\n\n";
+    md += "Each table is stored as `N`, the guarantee line `<t> aciertos con <B>` (the "
+          "guarantee panel shows it followed by \" apuestas.\"), `B`, then one bet a line as six "
+          "two-digit positions, CR LF line ends; tables in ascending N, and by t within one N.\n\n";
+    md += "The tools (built with `KALIBET_BUILD_TOOLS=ON`, not part of the program): "
+          "`kalibet_tablesgen search` anneals designs (Nurmela and Östergård's covering "
+          "search: cost = draws met by no bet, one-position swaps counted incrementally, "
+          "reheating, one bet dropped each time the cost reaches 0), tries disjoint unions of "
+          "smaller tables, and replaces a table only by a smaller one that passes the verifier; "
+          "`kalibet_tablecheck [FILE]` verifies a tables file, as the CI test "
+          "`tablescatalogue_tests` does for the shipped one.\n\n";
     md += "The lower bound is the counting bound ceil(C(N,6) / sum over i >= t of "
           "C(6,i) C(N-6,6-i)). \"Published\" gives only figures known with confidence (\"exact\" "
           "where the minimum is proven); \"-\" where none is quoted here.\n\n";

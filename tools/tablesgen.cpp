@@ -315,11 +315,11 @@ int runSearch(const Options& o)
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
                 const auto best = bestBets(catalogue, n, t);
                 const auto logged = log.find({n, t});
-                const bool better = !best || b < *best;
                 // Cells a peña cannot hold are logged only, to document how far they are.
-                const bool betterUnshipped =
-                    b > kMaxBets && !best && (logged == log.end() || b < logged->second.bets);
-                if (!better && !betterUnshipped) {
+                const bool better =
+                    b <= kMaxBets ? (!best || b < *best)
+                                  : (!best && (logged == log.end() || b < logged->second.bets));
+                if (!better) {
                     return;
                 }
                 if (unmetCount(n, t, design) != 0) {
