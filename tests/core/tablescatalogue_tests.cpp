@@ -77,13 +77,13 @@ constexpr Ceiling kCeilings[] = {
     {18, 3, 8},
     {19, 3, 10},
     {20, 3, 12},
+    {19, 4, 65},
+    {20, 4, 83},
     // Cells the search has not yet brought down to their target (in the comment): the figure is
     // the size of the shipped table, so the file never gets worse while the search goes on.
     {14, 5, 100}, // 99
     {15, 5, 171}, // 170
     {18, 4, 51},  // 42
-    {19, 4, 66},  // 65
-    {20, 4, 84},  // 83
 };
 
 TEST(ShippedTables, EveryCellIsWithinItsCeiling)
