@@ -79,10 +79,10 @@ constexpr Ceiling kCeilings[] = {
     {20, 3, 12},
     {19, 4, 65},
     {20, 4, 83},
+    {15, 5, 170},
     // Cells the search has not yet brought down to their target (in the comment): the figure is
     // the size of the shipped table, so the file never gets worse while the search goes on.
     {14, 5, 100}, // 99
-    {15, 5, 171}, // 170
     {18, 4, 51},  // 42
 };
 
