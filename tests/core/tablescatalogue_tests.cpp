@@ -80,10 +80,10 @@ constexpr Ceiling kCeilings[] = {
     {19, 4, 65},
     {20, 4, 83},
     {15, 5, 170},
+    {14, 5, 99},
     // Cells the search has not yet brought down to their target (in the comment): the figure is
     // the size of the shipped table, so the file never gets worse while the search goes on.
-    {14, 5, 100}, // 99
-    {18, 4, 51},  // 42
+    {18, 4, 50}, // 42, a published wheel
 };
 
 TEST(ShippedTables, EveryCellIsWithinItsCeiling)
