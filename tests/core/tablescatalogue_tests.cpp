@@ -83,7 +83,7 @@ constexpr Ceiling kCeilings[] = {
     {14, 5, 99},
     // Cells the search has not yet brought down to their target (in the comment): the figure is
     // the size of the shipped table, so the file never gets worse while the search goes on.
-    {18, 4, 50}, // 42, a published wheel
+    {18, 4, 45}, // 42, a published wheel
 };
 
 TEST(ShippedTables, EveryCellIsWithinItsCeiling)
