@@ -238,7 +238,12 @@ std::string catalogueDocs(const std::vector<CatalogueTable>& catalogue,
           "`kalibet_tablesgen search` anneals designs (Nurmela and Östergård's covering "
           "search: cost = draws met by no bet, one-position swaps counted incrementally, "
           "reheating, one bet dropped each time the cost reaches 0), tries disjoint unions of "
-          "smaller tables, and replaces a table only by a smaller one that passes the verifier; "
+          "smaller tables, and replaces a table only by a smaller one that passes the verifier. "
+          "An attempt `--attempt SHARE,T0[,CYCLE...]` gives the share of random moves, the "
+          "starting temperature and, optionally, cycle lengths: the search then keeps only "
+          "designs made of whole orbits under the permutation that turns those cycles of "
+          "positions (6,6,6: positions 1-6, 7-12 and 13-18 each turned by one), which shrinks "
+          "the search a great deal; "
           "`kalibet_tablecheck [FILE]` verifies a tables file, as the CI test "
           "`tablescatalogue_tests` does for the shipped one.\n\n";
     md += "The lower bound is the counting bound ceil(C(N,6) / sum over i >= t of "
