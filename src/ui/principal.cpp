@@ -23,6 +23,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace kalibet::ui {
 
@@ -80,7 +83,26 @@ Principal::Principal(std::filesystem::path dataPath, Services services, QWidget*
 
 Principal::~Principal()
 {
+    // Work still under way off the thread uses the clients and this window's state: make the
+    // clients give up at once, then wait for it.
+    const bool pending = std::any_of(m_background.cbegin(), m_background.cend(),
+                                     [](const QFuture<void>& f) { return !f.isFinished(); });
+    if (pending) {
+        m_services.http.shutDown();
+        m_services.files.shutDown();
+    }
+    for (QFuture<void>& f : m_background) {
+        f.waitForFinished();
+    }
     m_session->closeAll();
+}
+
+QFuture<void> Principal::runInBackground(std::function<void()> work)
+{
+    m_background.removeIf([](const QFuture<void>& f) { return f.isFinished(); });
+    QFuture<void> future = QtConcurrent::run(std::move(work));
+    m_background.append(future);
+    return future;
 }
 
 void Principal::buildTabs()

@@ -5,10 +5,13 @@
 #include "services.h"
 #include "session/session.h"
 
+#include <QFuture>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 class QPlainTextEdit;
@@ -105,8 +108,11 @@ public:
     void drawRowClicked(int row);
     /// The official prize report: mode 1 from the data held, mode 0 also downloads the document.
     void officialReport(int mode);
-    /// The news message fetch of start-up.
+    /// The news message fetch of start-up; the page downloads off the window's thread and the
+    /// information window opens when it has come.
     void newsFetch();
+    /// True while the news page is on its way.
+    bool newsRunning() const { return m_newsRunning; }
     /// "Ver mensaje": the information window, unless an update is running.
     void showNews();
     /// The information window, when open.
@@ -148,6 +154,8 @@ private:
     void applyCommand(const results::CommandOutcome& outcome);
     void tabChanged(int index);
     bool updateRunning() const;
+    /// Runs `work` on the thread pool; the window waits for it before it goes.
+    QFuture<void> runInBackground(std::function<void()> work);
 
     Services m_services;
     std::unique_ptr<session::Session> m_session;
@@ -167,6 +175,9 @@ private:
     bool m_selectorUsed = false;
     bool m_returnFromOwnWindow = false;
     bool m_requestRunning = false;
+    bool m_newsRunning = false;
+    /// Work under way off the window's thread, waited for when the window goes.
+    QList<QFuture<void>> m_background;
     bool m_started = false;
     bool m_exiting = false;
 };

@@ -12,6 +12,7 @@
 #include "transferpanel.h"
 #include "ultimosorteotab.h"
 
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -142,13 +143,29 @@ void Principal::officialReport(int mode)
 
 void Principal::newsFetch()
 {
-    const results::NewsOutcome news = results::fetchNews(m_services.files, *m_session);
-    for (const session::Message& message : news.messages) {
-        m_services.dialogs.message(this, message);
+    const std::optional<results::NewsRequest> request = results::prepareNews(*m_session);
+    if (!request) {
+        return;
     }
-    if (news.showInformationWindow) {
-        showNews();
-    }
+    m_newsRunning = true;
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        m_newsRunning = false;
+        if (m_exiting) {
+            return;
+        }
+        const results::NewsOutcome news = results::finishNews(*m_session, *request);
+        for (const session::Message& message : news.messages) {
+            m_services.dialogs.message(this, message);
+        }
+        if (news.showInformationWindow) {
+            showNews();
+        }
+    });
+    results::HttpClient* files = &m_services.files;
+    watcher->setFuture(
+        runInBackground([files, request] { results::downloadNews(*files, *request); }));
 }
 
 void Principal::showNews()

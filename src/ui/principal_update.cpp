@@ -20,7 +20,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
 
 namespace kalibet::ui {
 
@@ -100,18 +101,21 @@ void Principal::startUpdate()
     m_requestRunning = true;
     // The request runs off the window's thread, so the window keeps drawing while it waits
     // (the client gives up after its time-outs). Nothing else touches the update meanwhile.
-    auto* watcher = new QFutureWatcher<results::UpdateStep>(this);
-    connect(watcher, &QFutureWatcher<results::UpdateStep>::finished, this, [this, watcher] {
-        const results::UpdateStep step = watcher->result();
+    auto step = std::make_shared<results::UpdateStep>();
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, step] {
         watcher->deleteLater();
         m_requestRunning = false;
+        if (m_exiting) {
+            return;
+        }
         m_transfer->picture2->setEnabled(true);
         m_richTextBox1->setPlainText(qs(m_update->body()));
-        applyUpdateStep(step);
+        applyUpdateStep(*step);
         Q_EMIT requestFinished();
     });
     results::OnlineUpdate* update = m_update.get();
-    watcher->setFuture(QtConcurrent::run([update] { return update->request(); }));
+    watcher->setFuture(runInBackground([update, step] { *step = update->request(); }));
 }
 
 void Principal::updateTick()

@@ -304,6 +304,8 @@ private Q_SLOTS:
         f.dir.write("knums.ini", storage::encodeSettings(settings));
         ui::Principal& w = f.window(nullptr, {}, &files);
         QVERIFY(w.startup());
+        // The page comes off the window's thread; the window opens once it is here.
+        QTRY_VERIFY_WITH_TIMEOUT(!w.newsRunning(), 10000);
 
         QVERIFY(w.infor() != nullptr);
         QCOMPARE(w.infor()->windowTitle(), QStringLiteral("Noticias del jefe..."));
@@ -325,6 +327,40 @@ private Q_SLOTS:
 
         QTest::mouseClick(infor->label3, Qt::LeftButton);
         QTRY_VERIFY(w.infor() == nullptr);
+    }
+
+    void aSilentNewsServerHoldsNeitherStartUpNorTheExit()
+    {
+        TestHttpServer server(
+            [](const testing::SeenRequest&) { return ServerReply::of(ServerReply::Kind::Silent); });
+        results::CurlOptions o = quickFiles();
+        o.totalTimeout = std::chrono::minutes(10); // only the window's exit can end the request
+        results::CurlHttpClient files(o);
+        const std::string oldPage = "<p>" + std::string(400, 'v') + "</p>";
+        {
+            UiFixture f(kToday);
+            f.writeDraws(lastRealDraws(3));
+            f.writePenas({makeSimplePena("Mía", {{1, 2, 3, 4, 5, 6}}, "Todos", kToday - 30)});
+            f.dir.write("informe.dat", std::string_view(oldPage));
+            storage::SettingsRecord settings;
+            settings.pricePerBet = 0.5F;
+            settings.statsMonths = 24;
+            settings.webAddress = "127.0.0.1:" + std::to_string(server.port());
+            f.dir.write("knums.ini", storage::encodeSettings(settings));
+            ui::Principal& w = f.window(nullptr, {}, &files);
+            QVERIFY(w.startup());
+            // Start-up is over while the page is still on its way.
+            QVERIFY(w.newsRunning());
+            QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), std::size_t{1}, 10000);
+            QVERIFY(w.newsRunning());
+            QVERIFY(w.infor() == nullptr);
+            w.exitPath();
+            f.principal.reset(); // gives the request up instead of waiting for it
+            QCOMPARE(f.dir.read("informe.dat"),
+                     std::vector<std::uint8_t>(oldPage.begin(), oldPage.end()));
+        }
+        QCOMPARE(files.get(server.baseUrl() + "/after").error,
+                 std::string(results::kShutDownError));
     }
 
     void shortNewsFileHidesThePage()

@@ -61,6 +61,12 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
     return n;
 }
 
+// Called by libcurl while a transfer runs: a non-zero answer aborts it.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 struct EasyDeleter
 {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
@@ -79,9 +85,18 @@ CurlHttpClient::CurlHttpClient(CurlOptions options)
     initialiseCurlOnce();
 }
 
+void CurlHttpClient::shutDown()
+{
+    m_shutDown = true;
+}
+
 HttpResponse CurlHttpClient::get(const std::string& url)
 {
     HttpResponse response;
+    if (m_shutDown) {
+        response.error = kShutDownError;
+        return response;
+    }
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) {
         response.error = "curl_easy_init failed";
@@ -127,12 +142,17 @@ HttpResponse CurlHttpClient::get(const std::string& url)
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &onHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &m_shutDown);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     // TLS peer and host verification stay at libcurl's defaults (on).
 
     const CURLcode code = curl_easy_perform(c);
     if (code != CURLE_OK) {
         if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             response.error = "answer too large";
+        } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+            response.error = kShutDownError;
         } else {
             response.error = errorText[0] != '\0' ? std::string(errorText)
                                                   : std::string(curl_easy_strerror(code));

@@ -2,6 +2,7 @@
 
 #include "results/httpclient.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -34,6 +35,9 @@ struct CurlOptions
     }
 };
 
+/// The error of a request given up because the client was shut down.
+inline constexpr const char* kShutDownError = "the program is ending";
+
 /// HttpClient over libcurl's easy interface. Follows up to five redirects, over http and https
 /// only; verifies TLS certificates; asks every cache on the way for a fresh answer.
 class CurlHttpClient final : public HttpClient
@@ -41,11 +45,13 @@ class CurlHttpClient final : public HttpClient
 public:
     explicit CurlHttpClient(CurlOptions options = {});
     HttpResponse get(const std::string& url) override;
+    void shutDown() override;
 
     const CurlOptions& options() const { return m_options; }
 
 private:
     CurlOptions m_options;
+    std::atomic<bool> m_shutDown{false};
 };
 
 /// The usual reason phrase of an HTTP status ("Not Found" for 404); empty when unknown.

@@ -26,6 +26,9 @@ public:
     virtual ~HttpClient() = default;
     /// Blocks until the answer arrives or the client gives up; never throws.
     virtual HttpResponse get(const std::string& url) = 0;
+    /// From now on every request, the one under way included, gives up at once: the program is
+    /// ending and must not wait for a slow server. May be called from any thread.
+    virtual void shutDown() {}
 };
 
 } // namespace kalibet::results

@@ -45,28 +45,38 @@ bool isPlainWebAddress(std::string_view address)
     });
 }
 
-NewsOutcome fetchNews(HttpClient& files, session::Session& session)
+std::optional<NewsRequest> prepareNews(session::Session& session)
 {
-    NewsOutcome out;
     const storage::DrawArchive& archive = session.archive();
     if (archive.drawCount() == 0 || session.today() < archive.newestDate() + 1) {
-        return out;
+        return std::nullopt;
     }
-    const std::filesystem::path page = session.pathOf(kNewsFileName);
+    NewsRequest request;
+    request.page = session.pathOf(kNewsFileName);
+    request.temporary = session.pathOf(kNewsTempName);
     std::error_code ec;
-    if (!std::filesystem::exists(page, ec)) {
-        (void)storage::replaceFileAtomically(page, session.pathOf(kNewsTempName), {});
+    if (!std::filesystem::exists(request.page, ec)) {
+        (void)storage::replaceFileAtomically(request.page, request.temporary, {});
     }
     if (session.penas().count() < 1) {
-        return out;
+        return std::nullopt;
     }
+    request.address = newsAddress(session.settings.webAddress);
+    request.before = readText(request.page);
+    return request;
+}
 
-    const std::string before = readText(page);
+void downloadNews(HttpClient& files, const NewsRequest& request)
+{
+    (void)downloadToFile(files, request.address, request.page, request.temporary);
+}
+
+NewsOutcome finishNews(session::Session& session, const NewsRequest& request)
+{
+    NewsOutcome out;
     out.fetched = true;
-    (void)downloadToFile(files, newsAddress(session.settings.webAddress), page,
-                         session.pathOf(kNewsTempName));
-    const std::string after = readText(page);
-    if (after.size() == before.size() || after.size() < kShortestNews) {
+    const std::string after = readText(request.page);
+    if (after.size() == request.before.size() || after.size() < kShortestNews) {
         return out;
     }
 
@@ -86,6 +96,16 @@ NewsOutcome fetchNews(HttpClient& files, session::Session& session)
     }
     out.showInformationWindow = true;
     return out;
+}
+
+NewsOutcome fetchNews(HttpClient& files, session::Session& session)
+{
+    const std::optional<NewsRequest> request = prepareNews(session);
+    if (!request) {
+        return {};
+    }
+    downloadNews(files, *request);
+    return finishNews(session, *request);
 }
 
 } // namespace kalibet::results

@@ -3,6 +3,7 @@
 #include "results/httpclient.h"
 #include "session/messages.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,12 +40,32 @@ std::string newsAddress(std::string_view webAddress);
 /// dots, hyphens and slashes (a host name with an optional path).
 bool isPlainWebAddress(std::string_view address);
 
-/// The news message fetch of start-up: when the archive holds draws, the newest is older than
-/// today and there is at least one peña, downloads the news page to informe.dat (time-out, size
-/// cap, temporary file then rename; a failure keeps the old file). A page of at least 301
-/// characters whose length differs from the old one is a new message: its "web:" address (up to
-/// ">", spaces read as "/") replaces webAddress when it is a plain address, and the information
-/// window opens.
+/// The network part of the news fetch: the page to ask for and the files it goes through.
+struct NewsRequest
+{
+    std::string address;
+    std::filesystem::path page;
+    std::filesystem::path temporary;
+    /// informe.dat as it was before the download.
+    std::string before;
+};
+
+/// The checks of the news fetch: when the archive holds draws and the newest is older than
+/// today, makes sure informe.dat exists; then, when there is at least one peña, the request to
+/// make. Runs on the window's thread.
+std::optional<NewsRequest> prepareNews(session::Session& session);
+
+/// Downloads the news page to informe.dat (time-out, size cap, temporary file then rename; a
+/// failure keeps the old file). Touches only the client and the two files, so it may run off
+/// the window's thread.
+void downloadNews(HttpClient& files, const NewsRequest& request);
+
+/// Reads informe.dat back: a page of at least 301 characters whose length differs from the old
+/// one is a new message; its "web:" address (up to ">", spaces read as "/") replaces webAddress
+/// when it is a plain address, and the information window opens.
+NewsOutcome finishNews(session::Session& session, const NewsRequest& request);
+
+/// The whole news fetch of start-up in one call: prepare, download, finish.
 NewsOutcome fetchNews(HttpClient& files, session::Session& session);
 
 } // namespace kalibet::results

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace domain = kalibet::domain;
 namespace results = kalibet::results;
@@ -94,6 +95,31 @@ TEST(CurlHttpClient, AServerThatNeverAnswersTimesOut)
     const auto t = results::trae(http, server.baseUrl() + "/");
     EXPECT_EQ(t.text, "");
     EXPECT_FALSE(t.message) << "no answer shows no message";
+}
+
+TEST(CurlHttpClient, ShutDownEndsTheRequestUnderWayAndEveryLaterOne)
+{
+    TestHttpServer server(
+        [](const kt::SeenRequest&) { return ServerReply::of(ServerReply::Kind::Silent); });
+    results::CurlOptions o = shortOptions();
+    o.totalTimeout = std::chrono::minutes(10); // only the shut-down can end it
+    results::CurlHttpClient http(o);
+    results::HttpResponse r;
+    std::thread request([&] { r = http.get(server.baseUrl() + "/slow"); });
+    for (int i = 0; i < 2000 && server.requests().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const std::size_t seen = server.requests().size();
+    http.shutDown();
+    request.join();
+    ASSERT_EQ(seen, 1U) << "the request never reached the server";
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.error, results::kShutDownError);
+    EXPECT_EQ(r.status, 0);
+
+    const auto later = http.get(server.baseUrl() + "/later");
+    EXPECT_EQ(later.error, results::kShutDownError);
+    EXPECT_EQ(server.requests().size(), 1U) << "a request after the shut-down went out";
 }
 
 TEST(CurlHttpClient, AResetConnectionIsNoAnswer)
