@@ -106,8 +106,11 @@ public:
     void deleteAllDrawsCommand();
     /// A click on row `row` of the draw list.
     void drawRowClicked(int row);
-    /// The official prize report: mode 1 from the data held, mode 0 also downloads the document.
+    /// The official prize report: mode 1 from the data held, mode 0 also downloads the document
+    /// (off the window's thread; the report is shown when the document is here).
     void officialReport(int mode);
+    /// True while the official document is on its way.
+    bool reportRunning() const { return m_reportRunning; }
     /// The news message fetch of start-up; the page downloads off the window's thread and the
     /// information window opens when it has come.
     void newsFetch();
@@ -176,6 +179,7 @@ private:
     bool m_returnFromOwnWindow = false;
     bool m_requestRunning = false;
     bool m_newsRunning = false;
+    bool m_reportRunning = false;
     /// Work under way off the window's thread, waited for when the window goes.
     QList<QFuture<void>> m_background;
     bool m_started = false;

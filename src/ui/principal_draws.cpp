@@ -123,6 +123,27 @@ void Principal::applyCommand(const results::CommandOutcome& outcome)
 
 void Principal::officialReport(int mode)
 {
+    if (mode == 0) {
+        // The document downloads off the window's thread; the report is shown when it is here.
+        if (const auto download = m_report->documentDownload(*m_session)) {
+            m_reportRunning = true;
+            m_ultimo->label8->setText(QStringLiteral("Un momento. Actualizando información..."));
+            auto* watcher = new QFutureWatcher<void>(this);
+            connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
+                watcher->deleteLater();
+                m_reportRunning = false;
+                if (m_exiting) {
+                    return;
+                }
+                m_report->markDownloaded();
+                officialReport(1);
+            });
+            results::HttpClient* files = &m_services.files;
+            watcher->setFuture(runInBackground(
+                [files, d = *download] { results::OfficialReport::download(*files, d); }));
+            return;
+        }
+    }
     // Documents are shown inside the window, so a viewer is always there.
     const results::ReportView view = m_report->run(mode, *m_session, true);
     m_ultimo->label8->setText(qs(view.label8));

@@ -79,8 +79,8 @@ void Principal::penaListRefresh()
 
 void Principal::startUpdate()
 {
-    if (m_requestRunning) {
-        return; // the request on its way finishes first
+    if (m_requestRunning || m_reportRunning) {
+        return; // the request or the document on its way finishes first
     }
     if (m_infor != nullptr && m_infor->isVisible()) {
         return; // the news are being read

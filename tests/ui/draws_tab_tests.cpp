@@ -245,6 +245,12 @@ private Q_SLOTS:
         w.startUpdate();
         QTRY_VERIFY_WITH_TIMEOUT(!w.requestRunning(), 10000);
         w.updateTick();
+        // The document comes off the window's thread; the report waits for it.
+        QVERIFY(w.reportRunning());
+        QCOMPARE(tab->label8->text(), QStringLiteral("Un momento. Actualizando información..."));
+        w.startUpdate(); // no second update while the document is on its way
+        QVERIFY(!w.requestRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.reportRunning(), 10000);
         QCOMPARE(tab->label8->text(), QStringLiteral("-Informe del Sábado, 9 de agosto del 2025"));
         const QStringList prizes = {QStringLiteral("0"), QStringLiteral("147909,26"),
                                     QStringLiteral("2843,50"), QStringLiteral("31,20"),

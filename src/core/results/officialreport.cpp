@@ -117,7 +117,7 @@ ReportView OfficialReport::run(int mode, std::string_view copy, domain::DayCount
 
     const std::filesystem::path document = dataPath / kDocumentName;
     if (mode == 0) {
-        (void)downloadToFile(m_files, m_reportUrl, document, dataPath / kDocumentTempName);
+        download(m_files, {m_reportUrl, document, dataPath / kDocumentTempName});
         m_reportDownloaded = true;
     }
 
@@ -140,6 +140,29 @@ ReportView OfficialReport::run(int mode, session::Session& session, bool pdfView
 {
     return run(mode, readDownloadCopy(session.pathOf(session::Session::kDownloadCopyName)),
                session.archive().newestDate(), session.dataPath(), pdfViewerAvailable);
+}
+
+std::optional<OfficialReport::DocumentDownload>
+OfficialReport::documentDownload(std::string_view copy, const std::filesystem::path& dataPath) const
+{
+    const ReportData data = readReport(copy);
+    if (!data.documentPath) {
+        return std::nullopt;
+    }
+    return DocumentDownload{m_host + *data.documentPath, dataPath / kDocumentName,
+                            dataPath / kDocumentTempName};
+}
+
+std::optional<OfficialReport::DocumentDownload>
+OfficialReport::documentDownload(session::Session& session) const
+{
+    return documentDownload(readDownloadCopy(session.pathOf(session::Session::kDownloadCopyName)),
+                            session.dataPath());
+}
+
+void OfficialReport::download(HttpClient& files, const DocumentDownload& download)
+{
+    (void)downloadToFile(files, download.url, download.document, download.temporary);
 }
 
 std::optional<std::string> OfficialReport::text1Clicked() const

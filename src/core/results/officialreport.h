@@ -73,6 +73,22 @@ public:
     /// The same over the session's download copy, archive and data folder.
     ReportView run(int mode, session::Session& session, bool pdfViewerAvailable);
 
+    /// Mode 0's download on its own, so that it can run off the window's thread: the document's
+    /// address and files, or none when the copy names no document.
+    struct DocumentDownload
+    {
+        std::string url;
+        std::filesystem::path document;
+        std::filesystem::path temporary;
+    };
+    std::optional<DocumentDownload> documentDownload(std::string_view copy,
+                                                     const std::filesystem::path& dataPath) const;
+    std::optional<DocumentDownload> documentDownload(session::Session& session) const;
+    /// Downloads the document (touches only the client and the two files).
+    static void download(HttpClient& files, const DocumentDownload& download);
+    /// The download is done: mode 1 now shows the document as mode 0 would have.
+    void markDownloaded() { m_reportDownloaded = true; }
+
     const std::string& reportUrl() const { return m_reportUrl; }
     bool reportDownloaded() const { return m_reportDownloaded; }
     bool readerMissing() const { return m_readerMissing; }

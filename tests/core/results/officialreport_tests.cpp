@@ -104,6 +104,37 @@ TEST(OfficialReport, DownloadAfterAnUpdate)
     EXPECT_EQ(dir.read("guiauso.pdf"), pdf);
 }
 
+// The download split off for the window's worker thread, then shown by mode 1: the same
+// request and the same view as mode 0.
+TEST(OfficialReport, DownloadOnItsOwnThenShownAsAfterAnUpdate)
+{
+    kt::TempDir dir;
+    kt::FakeHttp http(kPdfReply);
+    results::OfficialReport report(http, "https://example.test");
+    const std::string copy = copyWith("\\/actas\\/ACTA_\\u00c1.pdf");
+    const auto download = report.documentDownload(copy, dir.path());
+    ASSERT_TRUE(download.has_value());
+    EXPECT_EQ(download->url, "https://example.test/actas/ACTA_Á.pdf");
+    EXPECT_EQ(download->document, dir.path() / "guiauso.pdf");
+    EXPECT_TRUE(http.asked.empty()) << "preparing asks nothing";
+
+    results::OfficialReport::download(http, *download);
+    ASSERT_EQ(http.asked.size(), 1U);
+    EXPECT_EQ(http.asked[0], "https://example.test/actas/ACTA_%C3%81.pdf");
+    const auto pdf = dir.read("guiauso.pdf");
+    EXPECT_EQ(std::string(pdf.begin(), pdf.end()), "%PDF-1.7 acta");
+
+    report.markDownloaded();
+    const results::ReportView view = report.run(1, copy, kNewest, dir.path(), true);
+    EXPECT_TRUE(view.showDocument);
+    EXPECT_EQ(view.prizes, kPrizes);
+    EXPECT_EQ(http.asked.size(), 1U) << "mode 1 downloads nothing";
+
+    // No document in the copy, or one off the operator's host: nothing to download.
+    EXPECT_FALSE(report.documentDownload(copyWith("https://elsewhere.example/x.pdf"), dir.path()));
+    EXPECT_FALSE(report.documentDownload(results::downloadCopyContent("[]"), dir.path()));
+}
+
 TEST(OfficialReport, TheStoredDocumentAtStartUp)
 {
     struct Case
