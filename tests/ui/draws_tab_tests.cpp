@@ -64,6 +64,19 @@ results::CurlOptions quickFiles()
     return o;
 }
 
+// A folder where start-up asks for the news page: draws older than today, one peña, and the
+// maker's address pointing at the local server.
+void writeNewsFolder(UiFixture& f, int port)
+{
+    f.writeDraws(lastRealDraws(3));
+    f.writePenas({makeSimplePena("Mía", {{1, 2, 3, 4, 5, 6}}, "Todos", kToday - 30)});
+    storage::SettingsRecord settings;
+    settings.pricePerBet = 0.5F;
+    settings.statsMonths = 24;
+    settings.webAddress = "127.0.0.1:" + std::to_string(port);
+    f.dir.write("knums.ini", storage::encodeSettings(settings));
+}
+
 void saveScreenshot(QWidget& w, const char* name)
 {
     if (const QString folder = qEnvironmentVariable("KALIBET_SCREENSHOTS"); !folder.isEmpty()) {
@@ -301,13 +314,7 @@ private Q_SLOTS:
         });
         results::CurlHttpClient files(quickFiles());
         UiFixture f(kToday);
-        f.writeDraws(lastRealDraws(3));
-        f.writePenas({makeSimplePena("Mía", {{1, 2, 3, 4, 5, 6}}, "Todos", kToday - 30)});
-        storage::SettingsRecord settings;
-        settings.pricePerBet = 0.5F;
-        settings.statsMonths = 24;
-        settings.webAddress = "127.0.0.1:" + std::to_string(server.port());
-        f.dir.write("knums.ini", storage::encodeSettings(settings));
+        writeNewsFolder(f, server.port());
         ui::Principal& w = f.window(nullptr, {}, &files);
         QVERIFY(w.startup());
         // The page comes off the window's thread; the window opens once it is here.
@@ -345,14 +352,8 @@ private Q_SLOTS:
         const std::string oldPage = "<p>" + std::string(400, 'v') + "</p>";
         {
             UiFixture f(kToday);
-            f.writeDraws(lastRealDraws(3));
-            f.writePenas({makeSimplePena("Mía", {{1, 2, 3, 4, 5, 6}}, "Todos", kToday - 30)});
+            writeNewsFolder(f, server.port());
             f.dir.write("informe.dat", std::string_view(oldPage));
-            storage::SettingsRecord settings;
-            settings.pricePerBet = 0.5F;
-            settings.statsMonths = 24;
-            settings.webAddress = "127.0.0.1:" + std::to_string(server.port());
-            f.dir.write("knums.ini", storage::encodeSettings(settings));
             ui::Principal& w = f.window(nullptr, {}, &files);
             QVERIFY(w.startup());
             // Start-up is over while the page is still on its way.
