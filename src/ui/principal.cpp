@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -97,12 +98,23 @@ Principal::~Principal()
     m_session->closeAll();
 }
 
-QFuture<void> Principal::runInBackground(std::function<void()> work)
+void Principal::runInBackground(bool& running, std::function<void()> work,
+                                std::function<void()> done)
 {
     m_background.removeIf([](const QFuture<void>& f) { return f.isFinished(); });
+    running = true;
+    auto* watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcher<void>::finished, this,
+            [this, watcher, &running, done = std::move(done)] {
+                watcher->deleteLater();
+                running = false;
+                if (!m_exiting) {
+                    done();
+                }
+            });
     QFuture<void> future = QtConcurrent::run(std::move(work));
     m_background.append(future);
-    return future;
+    watcher->setFuture(future);
 }
 
 void Principal::buildTabs()

@@ -157,8 +157,9 @@ private:
     void applyCommand(const results::CommandOutcome& outcome);
     void tabChanged(int index);
     bool updateRunning() const;
-    /// Runs `work` on the thread pool; the window waits for it before it goes.
-    QFuture<void> runInBackground(std::function<void()> work);
+    /// Runs `work` on the thread pool with `running` set, then `done` on the window's thread
+    /// unless the program is ending. The window waits for `work` before it goes.
+    void runInBackground(bool& running, std::function<void()> work, std::function<void()> done);
 
     Services m_services;
     std::unique_ptr<session::Session> m_session;

@@ -12,7 +12,6 @@
 #include "transferpanel.h"
 #include "ultimosorteotab.h"
 
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -126,21 +125,15 @@ void Principal::officialReport(int mode)
     if (mode == 0) {
         // The document downloads off the window's thread; the report is shown when it is here.
         if (const auto download = m_report->documentDownload(*m_session)) {
-            m_reportRunning = true;
             m_ultimo->label8->setText(QStringLiteral("Un momento. Actualizando información..."));
-            auto* watcher = new QFutureWatcher<void>(this);
-            connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher] {
-                watcher->deleteLater();
-                m_reportRunning = false;
-                if (m_exiting) {
-                    return;
-                }
-                m_report->markDownloaded();
-                officialReport(1);
-            });
             results::HttpClient* files = &m_services.files;
-            watcher->setFuture(runInBackground(
-                [files, d = *download] { results::OfficialReport::download(*files, d); }));
+            runInBackground(
+                m_reportRunning,
+                [files, d = *download] { results::OfficialReport::download(*files, d); },
+                [this] {
+                    m_report->markDownloaded();
+                    officialReport(1);
+                });
             return;
         }
     }
@@ -168,25 +161,18 @@ void Principal::newsFetch()
     if (!request) {
         return;
     }
-    m_newsRunning = true;
-    auto* watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, request] {
-        watcher->deleteLater();
-        m_newsRunning = false;
-        if (m_exiting) {
-            return;
-        }
-        const results::NewsOutcome news = results::finishNews(*m_session, *request);
-        for (const session::Message& message : news.messages) {
-            m_services.dialogs.message(this, message);
-        }
-        if (news.showInformationWindow) {
-            showNews();
-        }
-    });
     results::HttpClient* files = &m_services.files;
-    watcher->setFuture(
-        runInBackground([files, request] { results::downloadNews(*files, *request); }));
+    runInBackground(
+        m_newsRunning, [files, request] { results::downloadNews(*files, *request); },
+        [this, request] {
+            const results::NewsOutcome news = results::finishNews(*m_session, *request);
+            for (const session::Message& message : news.messages) {
+                m_services.dialogs.message(this, message);
+            }
+            if (news.showInformationWindow) {
+                showNews();
+            }
+        });
 }
 
 void Principal::showNews()

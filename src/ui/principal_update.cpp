@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -98,24 +97,18 @@ void Principal::startUpdate()
     }
     m_transfer->label58->setText(QStringLiteral("0"));
     m_transfer->picture2->setEnabled(false);
-    m_requestRunning = true;
     // The request runs off the window's thread, so the window keeps drawing while it waits
     // (the client gives up after its time-outs). Nothing else touches the update meanwhile.
     auto step = std::make_shared<results::UpdateStep>();
-    auto* watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, step] {
-        watcher->deleteLater();
-        m_requestRunning = false;
-        if (m_exiting) {
-            return;
-        }
-        m_transfer->picture2->setEnabled(true);
-        m_richTextBox1->setPlainText(qs(m_update->body()));
-        applyUpdateStep(*step);
-        Q_EMIT requestFinished();
-    });
     results::OnlineUpdate* update = m_update.get();
-    watcher->setFuture(runInBackground([update, step] { *step = update->request(); }));
+    runInBackground(
+        m_requestRunning, [update, step] { *step = update->request(); },
+        [this, step] {
+            m_transfer->picture2->setEnabled(true);
+            m_richTextBox1->setPlainText(qs(m_update->body()));
+            applyUpdateStep(*step);
+            Q_EMIT requestFinished();
+        });
 }
 
 void Principal::updateTick()
