@@ -37,11 +37,16 @@ std::string describeRecord(const CellRecord& r)
         return r.method;
     }
     std::string attempt;
+    bool extend = false;
     std::string rest = r.method.substr(7);
     while (!rest.empty()) {
         const auto slash = rest.find('/');
         std::string part = rest.substr(0, slash);
         rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+        if (part == "extend") {
+            extend = true;
+            continue;
+        }
         for (const char* prefix : {"share", "t", "cycles"}) {
             if (part.starts_with(prefix)) {
                 part = part.substr(std::string_view(prefix).size());
@@ -52,9 +57,9 @@ std::string describeRecord(const CellRecord& r)
         attempt += (attempt.empty() ? "" : ",") + part;
     }
     char buf[160];
-    std::snprintf(buf, sizeof buf, "`--seed %llu --moves %llu --attempt %s` (%.1f s)",
+    std::snprintf(buf, sizeof buf, "`--seed %llu --moves %llu --attempt %s%s` (%.1f s)",
                   static_cast<unsigned long long>(r.seed), static_cast<unsigned long long>(r.moves),
-                  attempt.c_str(), r.seconds);
+                  attempt.c_str(), extend ? " --extend" : "", r.seconds);
     return buf;
 }
 
@@ -243,7 +248,9 @@ std::string catalogueDocs(const std::vector<CatalogueTable>& catalogue,
           "starting temperature and, optionally, cycle lengths: the search then keeps only "
           "designs made of whole orbits under the permutation that turns those cycles of "
           "positions (6,6,6: positions 1-6, 7-12 and 13-18 each turned by one), which shrinks "
-          "the search a great deal; "
+          "the search a great deal. With `--extend` a cell starts from the table for one "
+          "number fewer, the new position left to the greedy completion and the annealing (such "
+          "a row repeats only over the catalogue of its time); "
           "`kalibet_tablecheck [FILE]` verifies a tables file, as the CI test "
           "`tablescatalogue_tests` does for the shipped one.\n\n";
     md += "The lower bound is the counting bound ceil(C(N,6) / sum over i >= t of "

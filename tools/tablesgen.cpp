@@ -2,14 +2,15 @@
 // (data/tablas.bin), the log of how each table was found and the page docs/reduced-systems.md.
 //
 //   kalibet_tablesgen search [--cells N,t ...] [--seed S] [--moves M] [--seconds X]
-//                            [--attempt SHARE,T0[,CYCLE...]] ... [paths]
+//                            [--attempt SHARE,T0[,CYCLE...]] ... [--extend] [paths]
 //   kalibet_tablesgen docs [paths]
 //
 // paths: --tables FILE (data/tablas.bin), --log FILE (tools/searchlog.tsv),
 //        --docs FILE (docs/reduced-systems.md), all relative to the source tree by default.
 //
-// A search starts every cell from a greedy design seeded from S and the cell, so a run with the
-// same seed and move budget finds the same designs. The catalogue only ever gets better: a design
+// A search starts every cell from a greedy design seeded from S and the cell (with --extend,
+// from the catalogue's table for N - 1 numbers, completed greedily), so a run with the same seed
+// and move budget finds the same designs. The catalogue only ever gets better: a design
 // replaces a table only when it needs fewer bets, and every file written passes the verifier.
 
 #include "catalogue.h"
@@ -42,8 +43,11 @@ struct Attempt
     double randomMoveShare = 0;
     double startTemperature = 0.6;
     std::vector<int> cycles;
+    /// Start from the catalogue's smallest table for n - 1 numbers (as good a guarantee), the
+    /// new position left to the greedy completion and the annealing.
+    bool extend = false;
 
-    /// The attempt as one word, for the log: "anneal/share0.7/t0.6[/cycles7+7]".
+    /// The attempt as one word, for the log: "anneal/share0.7/t0.6[/cycles7+7][/extend]".
     std::string name() const
     {
         char buf[64];
@@ -52,7 +56,7 @@ struct Attempt
         for (std::size_t i = 0; i < cycles.size(); ++i) {
             out += (i == 0 ? "/cycles" : "+") + std::to_string(cycles[i]);
         }
-        return out;
+        return extend ? out + "/extend" : out;
     }
 };
 
@@ -62,6 +66,7 @@ const std::vector<Attempt> kDefaultAttempts = {{0, 0.6, {}}, {0.7, 0.6, {}}, {0.
 
 struct Options
 {
+    bool extend = false;
     std::string command;
     fs::path tables = fs::path(KALIBET_SOURCE_DIR) / "data" / "tablas.bin";
     fs::path log = fs::path(KALIBET_SOURCE_DIR) / "tools" / "searchlog.tsv";
@@ -77,7 +82,7 @@ void usage()
 {
     std::fputs("usage: kalibet_tablesgen search [--cells N,t ...] [--seed S] [--moves M] "
                "[--seconds X]\n"
-               "                                [--attempt SHARE,T0[,CYCLE...]] ...\n"
+               "                                [--attempt SHARE,T0[,CYCLE...]] ... [--extend]\n"
                "                                [--tables FILE] [--log FILE] [--docs FILE]\n"
                "       kalibet_tablesgen docs [--tables FILE] [--log FILE] [--docs FILE]\n",
                stderr);
@@ -134,6 +139,8 @@ bool parseOptions(int argc, char** argv, Options& o)
                 a.cycles.push_back(static_cast<int>(values[v]));
             }
             o.attempts.push_back(a);
+        } else if (arg == "--extend") {
+            o.extend = true;
         } else if (arg == "--seed" && hasValue) {
             if (!parseNumber(std::string_view(argv[++i]), o.seed)) {
                 return false;
@@ -152,6 +159,17 @@ bool parseOptions(int argc, char** argv, Options& o)
             o.docs = argv[++i];
         } else {
             return false;
+        }
+    }
+    if (o.extend) {
+        if (o.attempts.empty()) {
+            o.attempts = kDefaultAttempts;
+        }
+        for (Attempt& a : o.attempts) {
+            if (!a.cycles.empty()) {
+                return false; // a start design has no symmetry to keep
+            }
+            a.extend = true;
         }
     }
     return o.command == "search" || o.command == "docs";
@@ -263,6 +281,19 @@ int applyUnions(std::vector<CatalogueTable>& catalogue, std::map<CellKey, CellRe
     return improved;
 }
 
+/// The table with the fewest bets for n numbers that guarantees at least t; none when absent.
+const CatalogueTable* smallestTable(const std::vector<CatalogueTable>& catalogue, int n, int t)
+{
+    const CatalogueTable* best = nullptr;
+    for (const auto& table : catalogue) {
+        if (table.n == n && table.t >= t &&
+            (best == nullptr || table.bets.size() < best->bets.size())) {
+            best = &table;
+        }
+    }
+    return best;
+}
+
 int runSearch(const Options& o)
 {
     auto loaded = readCatalogue(o.tables);
@@ -306,6 +337,14 @@ int runSearch(const Options& o)
             search.maxTime = std::chrono::duration<double>(o.seconds);
             search.target = bound;
             search.cycles = attempt.cycles;
+            if (attempt.extend) {
+                const CatalogueTable* from = smallestTable(catalogue, n - 1, t);
+                if (from == nullptr) {
+                    std::printf("N=%d t=%d: no table for %d numbers to extend\n", n, t, n - 1);
+                    continue;
+                }
+                search.start = from->bets;
+            }
             search.schedule.randomMoveShare = attempt.randomMoveShare;
             search.schedule.startTemperature = attempt.startTemperature;
             const auto began = std::chrono::steady_clock::now();

@@ -128,6 +128,34 @@ TEST(SearchDesign, ComesDownToKnownSizesReportingEverySmallerDesign)
     }
 }
 
+TEST(SearchDesign, StartsFromAGivenDesignCompletedForTheNewPosition)
+{
+    // A design for eleven numbers, 4 if 6: a twelfth number needs more bets first.
+    const std::vector<BetMask> start = greedyDesign(11, 4, 3);
+    ASSERT_GT(unmetCount(12, 4, start), 0);
+    DesignSearch search;
+    search.n = 12;
+    search.t = 4;
+    search.seed = 2;
+    search.maxMoves = 2'000'000;
+    search.target = 6;
+    search.start = start;
+    std::vector<std::vector<BetMask>> reported;
+    search.onDesign = [&](std::span<const BetMask> design, std::uint64_t) {
+        reported.emplace_back(design.begin(), design.end());
+    };
+    const auto result = searchDesign(search);
+    ASSERT_FALSE(reported.empty());
+    const auto& first = reported.front();
+    EXPECT_GT(first.size(), start.size());
+    EXPECT_EQ(unmetCount(12, 4, first), 0);
+    for (const BetMask b : start) {
+        EXPECT_NE(std::find(first.begin(), first.end(), b), first.end()) << "start bet " << b;
+    }
+    EXPECT_EQ(result.design.size(), 6U);
+    EXPECT_EQ(unmetCount(12, 4, result.design), 0);
+}
+
 TEST(SearchDesign, SameSeedAndMovesGiveTheSameDesign)
 {
     DesignSearch search;
