@@ -4,13 +4,16 @@
 //   kalibet_tablesgen search [--cells N,t ...] [--seed S] [--moves M] [--seconds X]
 //                            [--attempt SHARE,T0[,CYCLE...]] ... [--extend] [paths]
 //   kalibet_tablesgen docs [paths]
+//   kalibet_tablesgen merge --from-tables FILE --from-log FILE [paths]
 //
 // paths: --tables FILE (data/tablas.bin), --log FILE (tools/searchlog.tsv),
 //        --docs FILE (docs/reduced-systems.md), all relative to the source tree by default.
 //
 // A search starts every cell from a greedy design seeded from S and the cell (with --extend,
 // from the catalogue's table for N - 1 numbers, completed greedily), so a run with the same seed
-// and move budget finds the same designs. The catalogue only ever gets better: a design
+// and move budget finds the same designs. `merge` takes the better tables (and their log lines) of
+// a catalogue searched elsewhere, so that several searches can run side by side on copies.
+// The catalogue only ever gets better: a design
 // replaces a table only when it needs fewer bets, and every file written passes the verifier.
 
 #include "catalogue.h"
@@ -71,6 +74,8 @@ struct Options
     fs::path tables = fs::path(KALIBET_SOURCE_DIR) / "data" / "tablas.bin";
     fs::path log = fs::path(KALIBET_SOURCE_DIR) / "tools" / "searchlog.tsv";
     fs::path docs = fs::path(KALIBET_SOURCE_DIR) / "docs" / "reduced-systems.md";
+    fs::path fromTables; ///< merge: the other catalogue
+    fs::path fromLog;    ///< merge: its log
     std::vector<CellKey> cells;
     std::uint64_t seed = 1;
     std::uint64_t moves = 0;
@@ -84,7 +89,9 @@ void usage()
                "[--seconds X]\n"
                "                                [--attempt SHARE,T0[,CYCLE...]] ... [--extend]\n"
                "                                [--tables FILE] [--log FILE] [--docs FILE]\n"
-               "       kalibet_tablesgen docs [--tables FILE] [--log FILE] [--docs FILE]\n",
+               "       kalibet_tablesgen docs [--tables FILE] [--log FILE] [--docs FILE]\n"
+               "       kalibet_tablesgen merge --from-tables FILE --from-log FILE [--tables FILE] "
+               "[--log FILE] [--docs FILE]\n",
                stderr);
 }
 
@@ -155,6 +162,10 @@ bool parseOptions(int argc, char** argv, Options& o)
             o.tables = argv[++i];
         } else if (arg == "--log" && hasValue) {
             o.log = argv[++i];
+        } else if (arg == "--from-tables" && hasValue) {
+            o.fromTables = argv[++i];
+        } else if (arg == "--from-log" && hasValue) {
+            o.fromLog = argv[++i];
         } else if (arg == "--docs" && hasValue) {
             o.docs = argv[++i];
         } else {
@@ -171,6 +182,9 @@ bool parseOptions(int argc, char** argv, Options& o)
             }
             a.extend = true;
         }
+    }
+    if (o.command == "merge") {
+        return !o.fromTables.empty() && !o.fromLog.empty();
     }
     return o.command == "search" || o.command == "docs";
 }
@@ -394,6 +408,41 @@ int runSearch(const Options& o)
     return saveLogAndDocs(o, catalogue, log) ? 0 : 1;
 }
 
+int runMerge(const Options& o)
+{
+    auto loaded = readCatalogue(o.tables);
+    auto other = readCatalogue(o.fromTables);
+    if (!loaded || !other) {
+        std::fprintf(stderr, "cannot read %s\n",
+                     (!loaded ? o.tables : o.fromTables).string().c_str());
+        return 1;
+    }
+    std::vector<CatalogueTable> catalogue = std::move(*loaded);
+    std::map<CellKey, CellRecord> log = readCellLog(o.log);
+    const std::map<CellKey, CellRecord> otherLog = readCellLog(o.fromLog);
+    for (CatalogueTable& table : *other) {
+        const CellKey cell{table.n, table.t};
+        const int b = static_cast<int>(table.bets.size());
+        if (unmetCount(table.n, table.t, table.bets) != 0 || !mergeTable(catalogue, table)) {
+            continue;
+        }
+        const auto record = otherLog.find(cell);
+        log[cell] = record != otherLog.end() ? record->second
+                                             : CellRecord{table.n, table.t, b, "merged", 0, 0, 0};
+        std::printf("N=%d t=%d: %d bets from %s\n", table.n, table.t, b,
+                    o.fromTables.string().c_str());
+    }
+    // Cells no peña can hold are only logged: keep the smaller design found.
+    for (const auto& [cell, record] : otherLog) {
+        const auto mine = log.find(cell);
+        if (!bestBets(catalogue, cell.first, cell.second) && record.bets > kMaxBets &&
+            (mine == log.end() || record.bets < mine->second.bets)) {
+            log[cell] = record;
+        }
+    }
+    return saveCatalogue(o, catalogue) && saveLogAndDocs(o, catalogue, log) ? 0 : 1;
+}
+
 int runDocs(const Options& o)
 {
     auto catalogue = readCatalogue(o.tables);
@@ -417,6 +466,9 @@ int main(int argc, char** argv)
     if (o.command == "search" && o.moves == 0 && o.seconds <= 0) {
         std::fputs("search: give a budget with --moves or --seconds\n", stderr);
         return 2;
+    }
+    if (o.command == "merge") {
+        return runMerge(o);
     }
     return o.command == "search" ? runSearch(o) : runDocs(o);
 }
