@@ -151,16 +151,30 @@ std::string formatCatalogue(const std::vector<CatalogueTable>& catalogue)
     return text;
 }
 
-std::optional<int> bestBets(const std::vector<CatalogueTable>& catalogue, int n, int t)
+const CatalogueTable* smallestTable(const std::vector<CatalogueTable>& catalogue, int n, int t)
 {
-    std::optional<int> best;
+    const CatalogueTable* best = nullptr;
     for (const auto& table : catalogue) {
-        if (table.n == n && table.t >= t) {
-            const int b = static_cast<int>(table.bets.size());
-            best = best ? std::min(*best, b) : b;
+        if (table.n == n && table.t >= t &&
+            (best == nullptr || table.bets.size() < best->bets.size())) {
+            best = &table;
         }
     }
     return best;
+}
+
+std::optional<int> bestBets(const std::vector<CatalogueTable>& catalogue, int n, int t)
+{
+    const CatalogueTable* best = smallestTable(catalogue, n, t);
+    return best != nullptr ? std::optional<int>(static_cast<int>(best->bets.size())) : std::nullopt;
+}
+
+bool isBetterUnshipped(const std::vector<CatalogueTable>& catalogue,
+                       const std::map<CellKey, CellRecord>& log, CellKey cell, int bets)
+{
+    const auto logged = log.find(cell);
+    return bets > kMaxCatalogueBets && !bestBets(catalogue, cell.first, cell.second) &&
+           (logged == log.end() || bets < logged->second.bets);
 }
 
 std::map<CellKey, CellRecord> readCellLog(const std::filesystem::path& file)

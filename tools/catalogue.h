@@ -48,8 +48,20 @@ bool mergeTable(std::vector<CatalogueTable>& catalogue, CatalogueTable table);
 /// fields, bets in lexicographic order.
 std::string formatCatalogue(const std::vector<CatalogueTable>& catalogue);
 
+/// The most bets a table may hold (a peña's limit).
+inline constexpr int kMaxCatalogueBets = 205;
+
+/// The table with the fewest bets among those for n that guarantee at least t hits; none when
+/// absent.
+const CatalogueTable* smallestTable(const std::vector<CatalogueTable>& catalogue, int n, int t);
+
 /// Smallest number of bets among the tables for n that guarantee at least t hits.
 std::optional<int> bestBets(const std::vector<CatalogueTable>& catalogue, int n, int t);
+
+/// For a cell no table serves: whether a design of `bets` (more than a peña holds, so only
+/// logged, to document how far the cell is) is smaller than the one logged so far.
+bool isBetterUnshipped(const std::vector<CatalogueTable>& catalogue,
+                       const std::map<CellKey, CellRecord>& log, CellKey cell, int bets);
 
 /// The log of how each cell's design was found (tab-separated, one cell a line).
 std::map<CellKey, CellRecord> readCellLog(const std::filesystem::path& file);

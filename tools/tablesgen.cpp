@@ -13,8 +13,8 @@
 // from the catalogue's table for N - 1 numbers, completed greedily), so a run with the same seed
 // and move budget finds the same designs. `merge` takes the better tables (and their log lines) of
 // a catalogue searched elsewhere, so that several searches can run side by side on copies.
-// The catalogue only ever gets better: a design
-// replaces a table only when it needs fewer bets, and every file written passes the verifier.
+// The catalogue only ever gets better: a design replaces a table only when it needs fewer bets,
+// and every file written passes the verifier.
 
 #include "catalogue.h"
 #include "lottodesign.h"
@@ -38,7 +38,7 @@ constexpr int kFirstN = 7;
 constexpr int kLastN = 20;
 constexpr int kFirstT = 3;
 constexpr int kLastT = 5;
-constexpr int kMaxBets = 205;
+constexpr int kMaxBets = kMaxCatalogueBets;
 
 /// One way of searching a cell; a cell is searched with each attempt of the run in turn.
 struct Attempt
@@ -69,7 +69,6 @@ const std::vector<Attempt> kDefaultAttempts = {{0, 0.6, {}}, {0.7, 0.6, {}}, {0.
 
 struct Options
 {
-    bool extend = false;
     std::string command;
     fs::path tables = fs::path(KALIBET_SOURCE_DIR) / "data" / "tablas.bin";
     fs::path log = fs::path(KALIBET_SOURCE_DIR) / "tools" / "searchlog.tsv";
@@ -81,6 +80,7 @@ struct Options
     std::uint64_t moves = 0;
     double seconds = 0;
     std::vector<Attempt> attempts; ///< empty: the default portfolio
+    bool extend = false;           ///< every attempt starts from the table for n - 1
 };
 
 void usage()
@@ -295,19 +295,6 @@ int applyUnions(std::vector<CatalogueTable>& catalogue, std::map<CellKey, CellRe
     return improved;
 }
 
-/// The table with the fewest bets for n numbers that guarantees at least t; none when absent.
-const CatalogueTable* smallestTable(const std::vector<CatalogueTable>& catalogue, int n, int t)
-{
-    const CatalogueTable* best = nullptr;
-    for (const auto& table : catalogue) {
-        if (table.n == n && table.t >= t &&
-            (best == nullptr || table.bets.size() < best->bets.size())) {
-            best = &table;
-        }
-    }
-    return best;
-}
-
 int runSearch(const Options& o)
 {
     auto loaded = readCatalogue(o.tables);
@@ -367,11 +354,8 @@ int runSearch(const Options& o)
                 const double secs =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
                 const auto best = bestBets(catalogue, n, t);
-                const auto logged = log.find({n, t});
-                // Cells a peña cannot hold are logged only, to document how far they are.
-                const bool better =
-                    b <= kMaxBets ? (!best || b < *best)
-                                  : (!best && (logged == log.end() || b < logged->second.bets));
+                const bool better = b <= kMaxBets ? (!best || b < *best)
+                                                  : isBetterUnshipped(catalogue, log, {n, t}, b);
                 if (!better) {
                     return;
                 }
@@ -434,9 +418,7 @@ int runMerge(const Options& o)
     }
     // Cells no peña can hold are only logged: keep the smaller design found.
     for (const auto& [cell, record] : otherLog) {
-        const auto mine = log.find(cell);
-        if (!bestBets(catalogue, cell.first, cell.second) && record.bets > kMaxBets &&
-            (mine == log.end() || record.bets < mine->second.bets)) {
+        if (isBetterUnshipped(catalogue, log, cell, record.bets)) {
             log[cell] = record;
         }
     }

@@ -112,12 +112,13 @@ ReportView OfficialReport::run(int mode, std::string_view copy, domain::DayCount
         view.text1 = notAvailableText();
         return view;
     }
-    m_reportUrl = m_host + *data.documentPath;
+    const DocumentDownload target = downloadOf(*data.documentPath, dataPath);
+    m_reportUrl = target.url;
     view.reportUrl = m_reportUrl;
 
-    const std::filesystem::path document = dataPath / kDocumentName;
+    const std::filesystem::path& document = target.document;
     if (mode == 0) {
-        download(m_files, {m_reportUrl, document, dataPath / kDocumentTempName});
+        download(m_files, target);
         m_reportDownloaded = true;
     }
 
@@ -149,8 +150,14 @@ OfficialReport::documentDownload(std::string_view copy, const std::filesystem::p
     if (!data.documentPath) {
         return std::nullopt;
     }
-    return DocumentDownload{m_host + *data.documentPath, dataPath / kDocumentName,
-                            dataPath / kDocumentTempName};
+    return downloadOf(*data.documentPath, dataPath);
+}
+
+OfficialReport::DocumentDownload
+OfficialReport::downloadOf(const std::string& documentPath,
+                           const std::filesystem::path& dataPath) const
+{
+    return {m_host + documentPath, dataPath / kDocumentName, dataPath / kDocumentTempName};
 }
 
 std::optional<OfficialReport::DocumentDownload>

@@ -96,6 +96,10 @@ public:
     std::optional<std::string> text1Clicked() const;
 
 private:
+    /// The document on the operator's host at `documentPath`, and where it is saved.
+    DocumentDownload downloadOf(const std::string& documentPath,
+                                const std::filesystem::path& dataPath) const;
+
     HttpClient& m_files;
     std::string m_host;
     std::string m_reportUrl;
