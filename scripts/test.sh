@@ -13,6 +13,17 @@ bash scripts/check-format.sh
 
 echo "== Compilación y pruebas"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALIBET_WERROR=ON >/dev/null
+
+echo "== Paquetes que lee la configuración"
+bash scripts/check-deps.sh build-test
+# The check must notice a missing line: leave out the package Qt 6 Charts needs and it fails,
+# naming that package.
+if out=$(bash scripts/check-deps.sh build-test libqt6opengl6-dev 2>&1) ||
+   ! grep -q "'libqt6opengl6-dev'" <<<"$out"; then
+  echo "check-deps no detecta un paquete que falta en scripts/install-deps.sh" >&2
+  exit 1
+fi
+
 cmake --build build-test -j "$jobs"
 (cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 
