@@ -1,17 +1,26 @@
 #include "estadisticastab.h"
 
+#include "dialogs.h"
+#include "qtext.h"
+#include "session/session.h"
+#include "stats/selectdraws.h"
+
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kalibet::ui {
 
-EstadisticasTab::EstadisticasTab(QWidget* parent)
+EstadisticasTab::EstadisticasTab(const Services& services, session::Session& session,
+                                 QWidget* parent)
     : QWidget(parent)
+    , m_services(services)
+    , m_session(session)
 {
     setObjectName(QStringLiteral("tabEstadisticas"));
     selectionArea = new QWidget(this);
@@ -52,6 +61,89 @@ EstadisticasTab::EstadisticasTab(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(selectionArea, 1);
     layout->addWidget(box, 1);
+
+    connect(command8, &QPushButton::clicked, this, &EstadisticasTab::importDraws);
+    connect(command5, &QPushButton::clicked, this, &EstadisticasTab::deleteAllDrawsCommand);
+    connect(listView3, &QTreeView::clicked, this,
+            [this](const QModelIndex& index) { drawRowClicked(index.row()); });
+}
+
+void EstadisticasTab::selectDraws(double cutOff)
+{
+    stats::DrawSelection selection = stats::selectDraws(m_session.archive().draws(), cutOff);
+    if (selection.invalidArchive) {
+        m_services.dialogs.message(window(), session::invalidArchiveMessage());
+        showStorageFailure(m_session.archive().emptyInvalidArchive(),
+                           "vaciar el archivo de sorteos");
+        Q_EMIT archiveEmptied(); // an empty archive cannot be damaged: this ends here
+        return;
+    }
+    drawModel->setRows(std::move(selection.rows));
+    label7->setText(qs(selection.label7));
+    // The report table's "Informe" row (selection.frase) is written here once the report
+    // database exists.
+}
+
+void EstadisticasTab::importDraws()
+{
+    const results::ImportDialog dialog;
+    const QString chosen = m_services.dialogs.openFileName(
+        window(), qs(dialog.title),
+        qs(dialog.filterName) + QStringLiteral(" (") + qs(dialog.fileName) + QStringLiteral(")"));
+    if (chosen.isEmpty()) {
+        if (m_services.dialogs.question(window(), results::noFileChosenQuestion())) {
+            m_services.dialogs.openLink(
+                window(), QUrl(qs(results::shopAddress(m_session.settings.webAddress))));
+        }
+        return;
+    }
+    applyCommand(results::importDrawFile(m_session.archive(), chosen.toStdString()));
+}
+
+void EstadisticasTab::deleteAllDrawsCommand()
+{
+    const session::Message first = m_drawCommands.startDeleteAll();
+    if (m_services.dialogs.question(window(), first)) {
+        const results::CommandOutcome outcome = results::deleteAllDraws(m_session.archive());
+        applyCommand(outcome);
+        if (!outcome.carryOn) {
+            return;
+        }
+    }
+    if (m_services.dialogs.question(window(), results::resetPenasQuestion())) {
+        applyCommand(results::resetPenas(m_session.penas(), m_session.today()));
+    }
+}
+
+void EstadisticasTab::drawRowClicked(int row)
+{
+    const auto question = m_drawCommands.rowClicked();
+    if (!question || row < 0 || static_cast<std::size_t>(row) >= drawModel->rows().size()) {
+        return;
+    }
+    if (!m_services.dialogs.question(window(), *question)) {
+        return;
+    }
+    const results::CommandOutcome outcome = results::deleteOneDraw(
+        m_session.archive(), drawModel->rows(), static_cast<std::size_t>(row));
+    drawModel->rowsChanged();
+    applyCommand(outcome);
+}
+
+void EstadisticasTab::applyCommand(const results::CommandOutcome& outcome)
+{
+    for (const session::Message& message : outcome.messages) {
+        m_services.dialogs.message(window(), message);
+    }
+    Q_EMIT archiveChanged(outcome);
+}
+
+void EstadisticasTab::showStorageFailure(const storage::IoResult& result, const std::string& what)
+{
+    if (result.ok()) {
+        return;
+    }
+    m_services.dialogs.message(window(), session::storageFailureMessage(result, what));
 }
 
 } // namespace kalibet::ui

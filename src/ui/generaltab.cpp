@@ -1,7 +1,12 @@
 #include "generaltab.h"
 
+#include "dialogs.h"
 #include "pictures.h"
+#include "printjobpainter.h"
 #include "qtext.h"
+#include "results/drawstatus.h"
+#include "results/onlineupdate.h"
+#include "session/session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -19,6 +25,9 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace kalibet::ui {
 
@@ -33,8 +42,12 @@ const QString kRedButton = QStringLiteral("QPushButton { background-color: rgb(2
 
 } // namespace
 
-GeneralTab::GeneralTab(QWidget* parent)
+GeneralTab::GeneralTab(const Services& services, session::Session& session, QLabel& notice,
+                       QWidget* parent)
     : QWidget(parent)
+    , m_services(services)
+    , m_session(session)
+    , m_notice(notice)
 {
     setObjectName(QStringLiteral("tabGeneral"));
     simpleModel = new ScrutinyListModel(scrutiny::ListKind::Simple, this);
@@ -53,6 +66,7 @@ GeneralTab::GeneralTab(QWidget* parent)
     layout->addWidget(progressBar2);
     layout->addWidget(listView2, 1);
     layout->addWidget(listView4, 1);
+    connectControls();
 }
 
 QWidget* GeneralTab::buildStatusPanel()
@@ -201,6 +215,288 @@ void GeneralTab::setButtonAlert(int index, bool red)
 bool GeneralTab::buttonIsRed(int index) const
 {
     return !command1[static_cast<std::size_t>(index)]->styleSheet().isEmpty();
+}
+
+void GeneralTab::connectControls()
+{
+    connect(command1[0], &QPushButton::clicked, this, [this] { viewButton(0); });
+    connect(command1[1], &QPushButton::clicked, this, [this] { viewButton(1); });
+    connect(hScroll1, &QScrollBar::valueChanged, this, [this](int value) {
+        text3->setText(QString::number(value));
+        Q_EMIT sliderChanged(value);
+    });
+    connect(hScroll1, &QScrollBar::sliderMoved, this,
+            [this](int value) { text3->setText(QString::number(value)); });
+    connect(check1, &QCheckBox::clicked, this, [this] {
+        m_notice.clear();
+        m_screen.noticeShown = false;
+        Q_EMIT viewsRefreshNeeded();
+    });
+    connect(check2, &QCheckBox::clicked, this, &GeneralTab::viewsRefreshNeeded);
+    connect(combo2, &QComboBox::activated, this, [this](int) {
+        m_selectorUsed = true;
+        runEscruta(hScroll1->value());
+    });
+    connect(timer3, &QTimer::timeout, this, &GeneralTab::alertTick);
+    connect(image5, &QToolButton::clicked, this, &GeneralTab::printListing);
+    connect(previewAction, &QAction::triggered, this, &GeneralTab::previewListing);
+    connect(timer2, &QTimer::timeout, this,
+            [this] { label9[6]->setVisible(label9[6]->isHidden()); });
+}
+
+void GeneralTab::showDrawStatus(const results::DrawStatus& status)
+{
+    for (const int i : {3, 5, 6, 7}) {
+        label9[static_cast<std::size_t>(i)]->setText(
+            qs(status.label9[static_cast<std::size_t>(i)]));
+    }
+    check1->setEnabled(status.checksEnabled);
+    check2->setEnabled(status.checksEnabled);
+    hScroll1->setEnabled(status.sliderEnabled);
+    if (status.sliderEnabled) {
+        // The slider's own change action must not run here: only its range changes.
+        const QSignalBlocker block(hScroll1);
+        hScroll1->setMaximum(status.sliderMaximum);
+        text3->setText(QString::number(hScroll1->value()));
+    }
+    if (status.timer2Enabled) {
+        if (!timer2->isActive()) {
+            timer2->start();
+        }
+    } else {
+        timer2->stop();
+    }
+    label9[6]->setVisible(status.reminderVisible);
+}
+
+void GeneralTab::showPenas(const std::vector<storage::PenaRecord>& penas)
+{
+    combo2->clear();
+    combo2->setPlaceholderText(QStringLiteral("TODAS LAS PEÑAS"));
+    if (penas.empty()) {
+        combo2->addItem(QStringLiteral("No hay Peñas creadas"));
+    } else {
+        combo2->addItem(QStringLiteral("TODAS LAS PEÑAS"));
+        for (const storage::PenaRecord& p : penas) {
+            combo2->addItem(qs(p.Nombre)); // the whole 20-character field, as the selector compares
+        }
+    }
+    combo2->setCurrentIndex(-1);
+    label9[2]->setText(QString::number(penas.size()));
+}
+
+void GeneralTab::clearPenaFilter()
+{
+    combo2->setCurrentIndex(-1);
+}
+
+int GeneralTab::sliderValue() const
+{
+    return hScroll1->value();
+}
+
+void GeneralTab::setSliderValue(int value)
+{
+    hScroll1->setValue(value);
+}
+
+void GeneralTab::clearMultipleList()
+{
+    multipleModel->setList(scrutiny::ScrutinyList(scrutiny::ListKind::Multiple, nullptr, false));
+}
+
+void GeneralTab::prepareForUpdate()
+{
+    m_screen.noticeShown = false;
+    stopAlert();
+    m_screen.alertMode = 0;
+}
+
+void GeneralTab::noticeChanged()
+{
+    m_screen.noticeShown = !m_notice.text().isEmpty();
+}
+
+void GeneralTab::showUpdateScrutiny(const results::UpdateRefreshes& refreshes)
+{
+    if (refreshes.clearPenaFilter) {
+        combo2->setCurrentIndex(-1);
+    }
+    if (refreshes.escruta) {
+        runEscruta(*refreshes.escruta);
+    }
+    if (refreshes.slider) {
+        hScroll1->setValue(*refreshes.slider); // only Text3 follows at this stage
+        text3->setText(QString::number(hScroll1->value()));
+    }
+}
+
+void GeneralTab::runEscruta(int count)
+{
+    scrutiny::ScrutinyOptions options;
+    options.count = count;
+    options.selectorIndex = combo2->currentIndex();
+    options.selectorText = utf8(combo2->currentText());
+    options.historico = check1->isChecked();
+    options.soloPremio = check2->isChecked();
+    options.selectorUsed = m_selectorUsed;
+    m_screen.noticeShown = !m_notice.text().isEmpty();
+    m_screen.alertRunning = timer3->isActive();
+    options.screen = m_screen;
+    QProgressBar* bar = progressBar2;
+    options.progress = [bar](int done, int total) {
+        bar->setMaximum(std::max(total, 1));
+        bar->setValue(done);
+        bar->repaint();
+    };
+    applyScrutiny(scrutiny::escruta(m_session.archive(), m_session.penas(), options));
+}
+
+void GeneralTab::applyScrutiny(scrutiny::ScrutinyResult result)
+{
+    if (result.simpleRan) {
+        simpleModel->setList(std::move(result.simple));
+    }
+    multipleModel->setList(std::move(result.multiple));
+    const scrutiny::ListKind before = m_screen.visibleList;
+    m_screen = result.screen;
+    if (m_screen.visibleList != before) {
+        showList(m_screen.visibleList);
+    }
+    if (m_screen.alertRunning && !timer3->isActive()) {
+        timer3->start();
+    }
+    progressBar2->setValue(0);
+    m_selectorUsed = false;
+    for (const session::Message& message : result.messages) {
+        m_services.dialogs.message(window(), message);
+    }
+}
+
+void GeneralTab::showList(scrutiny::ListKind kind)
+{
+    QTreeView* shown = listView(kind);
+    QTreeView* hidden = listView(kind == scrutiny::ListKind::Simple ? scrutiny::ListKind::Multiple
+                                                                    : scrutiny::ListKind::Simple);
+    hidden->setVisible(false);
+    shown->setVisible(true);
+    // The list opens by widening from nothing to its full width.
+    auto* animation = new QVariantAnimation(shown);
+    animation->setStartValue(1);
+    animation->setEndValue(std::max(width(), 2));
+    animation->setDuration(250);
+    connect(animation, &QVariantAnimation::valueChanged, shown,
+            [shown](const QVariant& v) { shown->setMaximumWidth(v.toInt()); });
+    connect(animation, &QVariantAnimation::finished, shown,
+            [shown] { shown->setMaximumWidth(QWIDGETSIZE_MAX); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void GeneralTab::viewButton(int index)
+{
+    stopAlert();
+    const auto kind = index == 0 ? scrutiny::ListKind::Simple : scrutiny::ListKind::Multiple;
+    scrutiny::viewButton(m_screen, kind);
+    if (listView(kind)->isHidden()) {
+        showList(kind);
+    }
+}
+
+void GeneralTab::stopAlert()
+{
+    if (!timer3->isActive()) {
+        return;
+    }
+    m_screen.alertRunning = true;
+    scrutiny::paraaviso(m_screen);
+    timer3->stop();
+    m_notice.clear();
+    setButtonAlert(0, false);
+    setButtonAlert(1, false);
+}
+
+void GeneralTab::alertTick()
+{
+    if (m_screen.alertMode == 3) {
+        const bool red = !buttonIsRed(0);
+        setButtonAlert(0, red);
+        setButtonAlert(1, red);
+        return;
+    }
+    if (m_screen.alertMode == 1 || m_screen.alertMode == 2) {
+        const int button = m_screen.alertMode - 1;
+        setButtonAlert(button, !buttonIsRed(button));
+    }
+}
+
+void GeneralTab::setCheckWithAction(int box, bool ticked)
+{
+    QCheckBox* check = box == 1 ? check1 : check2;
+    if (check->isChecked() == ticked) {
+        return;
+    }
+    check->setChecked(ticked);
+    if (box == 1) {
+        m_notice.clear();
+        m_screen.noticeShown = false;
+    }
+    Q_EMIT viewsRefreshNeeded();
+}
+
+void GeneralTab::menuView(int list, int premio, int historico)
+{
+    viewButton(list);
+    if (premio >= 0) {
+        setCheckWithAction(2, premio == 1);
+    }
+    if (historico >= 0) {
+        setCheckWithAction(1, historico == 1);
+    }
+}
+
+std::optional<printing::PrintJob> GeneralTab::buildListing(const QPrinter& printer)
+{
+    scrutiny::ScrutinyOptions options;
+    options.count = hScroll1->value();
+    options.selectorIndex = combo2->currentIndex();
+    options.selectorText = utf8(combo2->currentText());
+    options.historico = check1->isChecked();
+    options.soloPremio = check2->isChecked();
+    options.printMode = true;
+    options.page.heightMm = printer.pageLayout().paintRect(QPageLayout::Millimeter).height();
+    options.screen = m_screen;
+    scrutiny::ScrutinyResult result =
+        scrutiny::escruta(m_session.archive(), m_session.penas(), options);
+    std::optional<printing::PrintJob> job = std::move(result.printJob);
+    applyScrutiny(std::move(result));
+    return job;
+}
+
+void GeneralTab::printListing()
+{
+    image5->setDown(true);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const bool accepted = m_services.dialogs.printDialog(window(), printer);
+    image5->setDown(false);
+    if (!accepted) {
+        return; // nothing printed
+    }
+    if (const auto job = buildListing(printer)) {
+        printJob(*job, printer);
+    }
+}
+
+void GeneralTab::previewListing()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const std::optional<printing::PrintJob> job = buildListing(printer);
+    if (!job) {
+        return; // the run said why
+    }
+    m_services.dialogs.printPreview(window(), printer,
+                                    [&job](QPrinter* target) { printJob(*job, *target); });
 }
 
 } // namespace kalibet::ui

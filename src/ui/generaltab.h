@@ -1,10 +1,15 @@
 #pragma once
 
+#include "scrutiny/escruta.h"
 #include "scrutinymodel.h"
+#include "services.h"
+#include "storage/penarecord.h"
 
 #include <QWidget>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -12,17 +17,28 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPrinter;
 class QPushButton;
 class QScrollBar;
 class QTimer;
 class QToolButton;
 class QTreeView;
 
+namespace kalibet::results {
+struct DrawStatus;
+struct UpdateRefreshes;
+} // namespace kalibet::results
+namespace kalibet::session {
+class Session;
+}
+
 namespace kalibet::ui {
 
-/// Tab 0, "General": the draw status panel and the scrutiny area. A view only: the main window
-/// fills it and reacts to its controls. Controls carry their program names as object names
-/// ("Label9_3" for index 3) so that tests find them.
+/// Tab 0, "General": the draw status panel and the scrutiny area, with the scrutiny runs, the
+/// view buttons, the prize alert and the print run of the listing. What reaches other tabs (the
+/// views refresh after a box or the slider changed) goes out as a signal to the main window.
+/// Controls carry their program names as object names ("Label9_3" for index 3) so that tests
+/// find them.
 class GeneralTab final : public QWidget
 {
     Q_OBJECT
@@ -33,7 +49,46 @@ public:
     static constexpr const char* kMultipleCaption = "M Ú L T I P L E";
     static constexpr const char* kPrizeCaption = "P R E M I O";
 
-    explicit GeneralTab(QWidget* parent = nullptr);
+    /// `notice` is the new-draws notice Label59 of the update panel, which the alert clears.
+    GeneralTab(const Services& services, session::Session& session, QLabel& notice,
+               QWidget* parent = nullptr);
+
+    /// Scrutiny of the `count` newest draws (escruta, then escruta2).
+    void runEscruta(int count);
+    /// A view button: 0 simple list, 1 multiple list.
+    void viewButton(int index);
+    /// Stops the prize alert (paraaviso).
+    void stopAlert();
+    /// One tick of the prize alert.
+    void alertTick();
+    /// The print button: printer dialog, then the listing.
+    void printListing();
+    /// The listing in a print preview, from where it can be printed too.
+    void previewListing();
+    /// A view item of the menus: list 0 simple, 1 multiple; "Ver sólo si hay premio" and
+    /// "Histórico" ticked (1), cleared (0) or left as they are (-1).
+    void menuView(int list, int premio, int historico);
+
+    /// Fills the status panel and sets the checks, the slider's range and the reminder.
+    void showDrawStatus(const results::DrawStatus& status);
+    /// Refills the peña selector and the peña count.
+    void showPenas(const std::vector<storage::PenaRecord>& penas);
+    /// Clears the selection of the peña selector.
+    void clearPenaFilter();
+    int sliderValue() const;
+    /// Sets the slider; a change runs the views refresh through sliderChanged.
+    void setSliderValue(int value);
+    /// Empties the multiple-bet list.
+    void clearMultipleList();
+    /// An update is starting: the alert stops and the notice is gone.
+    void prepareForUpdate();
+    /// The notice Label59 changed.
+    void noticeChanged();
+    /// The scrutiny that ends an update: selector cleared, scrutiny of the new draws, the
+    /// slider set with only Text3 following (the main window holds the refresh at this stage).
+    void showUpdateScrutiny(const results::UpdateRefreshes& refreshes);
+
+    const scrutiny::ScreenState& screenState() const { return m_screen; }
 
     // Draw status panel.
     std::array<QLabel*, 8> label9{};
@@ -62,10 +117,29 @@ public:
     void setButtonAlert(int index, bool red);
     bool buttonIsRed(int index) const;
 
+Q_SIGNALS:
+    /// A box changed: the views refresh (scrutiny, then the draw list) is due.
+    void viewsRefreshNeeded();
+    /// The slider's value changed (Text3 already follows).
+    void sliderChanged(int value);
+
 private:
+    void connectControls();
+    void applyScrutiny(scrutiny::ScrutinyResult result);
+    /// Runs the scrutiny in print mode for a printer's page; nothing when there is nothing to
+    /// print.
+    std::optional<printing::PrintJob> buildListing(const QPrinter& printer);
+    void showList(scrutiny::ListKind kind);
+    void setCheckWithAction(int box, bool ticked);
     QWidget* buildStatusPanel();
     QWidget* buildControls();
     QTreeView* buildList(ScrutinyListModel* model, const char* name);
+
+    Services m_services;
+    session::Session& m_session;
+    QLabel& m_notice;
+    scrutiny::ScreenState m_screen;
+    bool m_selectorUsed = false;
 };
 
 } // namespace kalibet::ui

@@ -13,18 +13,6 @@
 
 namespace kalibet::ui {
 
-SealedBrowser::SealedBrowser(QWidget* parent)
-    : QTextBrowser(parent)
-{
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
-}
-
-QVariant SealedBrowser::loadResource(int, const QUrl&)
-{
-    return {};
-}
-
 Infor::Infor(const std::filesystem::path& newsFile, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
     , m_dialogs(dialogs)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QTextBrowser>
+#include "sealedbrowser.h"
+
 #include <QWidget>
 
 #include <filesystem>
@@ -11,18 +12,6 @@ class QTimer;
 namespace kalibet::ui {
 
 class Dialogs;
-
-/// A page view that loads nothing besides the page itself: no pictures, no style sheets, nothing
-/// from the network. The news page comes from outside.
-class SealedBrowser final : public QTextBrowser
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(SealedBrowser)
-
-public:
-    explicit SealedBrowser(QWidget* parent = nullptr);
-    QVariant loadResource(int type, const QUrl& name) override;
-};
 
 /// The information window, "Noticias del jefe...": shows the news page informe.dat, with the
 /// support address sliding along the bottom.

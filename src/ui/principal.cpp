@@ -1,11 +1,12 @@
 #include "principal.h"
 
+#include "backgroundwork.h"
 #include "dialogs.h"
 #include "estadisticastab.h"
 #include "generaltab.h"
-#include "infor.h"
 #include "qtext.h"
-#include "results/officialreport.h"
+#include "results/drawcommands.h"
+#include "results/drawstatus.h"
 #include "results/onlineupdate.h"
 #include "transferpanel.h"
 #include "ultimosorteotab.h"
@@ -13,20 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFutureWatcher>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <algorithm>
 
 namespace kalibet::ui {
 
@@ -47,12 +41,6 @@ struct NamedCaption
     const char* caption;
 };
 
-constexpr NamedCaption kTabs[] = {
-    {"tabGeneral", "General"},         {"tabUltimoSorteo", "Último sorteo"},
-    {"tabGestor", "Gestor de peñas"},  {"tabEstadisticas", "Estadísticas"},
-    {"tabCrear", "Crear combinación"},
-};
-
 QAction* addNamedAction(QMenu* menu, const char* name, const char* caption)
 {
     QAction* action = menu->addAction(qs(caption));
@@ -66,55 +54,33 @@ Principal::Principal(std::filesystem::path dataPath, Services services, QWidget*
     : QMainWindow(parent)
     , m_services(std::move(services))
     , m_session(std::make_unique<session::Session>(std::move(dataPath), m_services.clock))
-    , m_update(std::make_unique<results::OnlineUpdate>(m_services.http, m_services.resultsHost))
-    , m_report(std::make_unique<results::OfficialReport>(m_services.files, m_services.resultsHost))
 {
     setObjectName(QStringLiteral("Principal"));
     setWindowTitle(qs(kCaption));
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setInterval(1000);
-    connect(m_timer1, &QTimer::timeout, this, &Principal::updateTick);
+    m_work = new BackgroundWork(this);
     buildTabs();
     buildMenus();
-    connectGeneralTab();
-    connectDrawTabs();
+    connectTabs();
     resize(1040, 760);
 }
 
 Principal::~Principal()
 {
-    // Work still under way off the thread uses the clients and this window's state: make the
+    // Work still under way off the thread uses the clients and the panels' state: make the
     // clients give up at once, then wait for it.
-    const bool pending = std::any_of(m_background.cbegin(), m_background.cend(),
-                                     [](const QFuture<void>& f) { return !f.isFinished(); });
-    if (pending) {
+    if (m_work->pending()) {
         m_services.http.shutDown();
         m_services.files.shutDown();
     }
-    for (QFuture<void>& f : m_background) {
-        f.waitForFinished();
-    }
+    m_work->waitAll();
     m_session->closeAll();
 }
 
-void Principal::runInBackground(bool& running, std::function<void()> work,
-                                std::function<void()> done)
+QWidget* Principal::plainPage(const char* objectName)
 {
-    m_background.removeIf([](const QFuture<void>& f) { return f.isFinished(); });
-    running = true;
-    auto* watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcher<void>::finished, this,
-            [this, watcher, &running, done = std::move(done)] {
-                watcher->deleteLater();
-                running = false;
-                if (!m_exiting) {
-                    done();
-                }
-            });
-    QFuture<void> future = QtConcurrent::run(std::move(work));
-    m_background.append(future);
-    watcher->setFuture(future);
+    auto* page = new QWidget(m_sstab1);
+    page->setObjectName(QLatin1StringView(objectName));
+    return page;
 }
 
 void Principal::buildTabs()
@@ -122,38 +88,58 @@ void Principal::buildTabs()
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
-    m_transfer = new TransferPanel(central);
-    connect(m_transfer->picture2, &UpdatePicture::clicked, this, &Principal::startUpdate);
-    connect(m_transfer->command6, &QPushButton::clicked, this, &Principal::showNews);
+    session::Session& s = *m_session;
+    m_transfer = new TransferPanel(m_services, s, *m_work, central);
     layout->addWidget(m_transfer);
 
     m_sstab1 = new QTabWidget(central);
     m_sstab1->setObjectName(QStringLiteral("SSTab1"));
-    for (const NamedCaption& tab : kTabs) {
-        QWidget* page = nullptr;
-        if (m_sstab1->count() == 0) {
-            m_general = new GeneralTab(m_sstab1);
-            page = m_general;
-        } else if (m_sstab1->count() == 1) {
-            m_ultimo = new UltimoSorteoTab(m_sstab1);
-            page = m_ultimo;
-        } else if (m_sstab1->count() == 3) {
-            m_estadisticas = new EstadisticasTab(m_sstab1);
-            page = m_estadisticas;
-        } else {
-            page = new QWidget(m_sstab1);
-            page->setObjectName(QLatin1StringView(tab.objectName));
-        }
-        m_sstab1->addTab(page, qs(tab.caption));
-    }
-    // The body of the last answer of the results service, on the peña manager tab.
-    m_richTextBox1 = new QPlainTextEdit(m_sstab1->widget(2));
-    m_richTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    m_richTextBox1->setReadOnly(true);
-    m_richTextBox1->setVisible(false);
-    connect(m_sstab1, &QTabWidget::currentChanged, this, &Principal::tabChanged);
+    // One line a tab, in the order of their indexes.
+    m_sstab1->addTab(m_general = new GeneralTab(m_services, s, *m_transfer->label59, m_sstab1),
+                     QStringLiteral("General"));
+    m_sstab1->addTab(m_ultimo = new UltimoSorteoTab(m_services, s, *m_work, m_sstab1),
+                     QStringLiteral("Último sorteo"));
+    m_sstab1->addTab(plainPage("tabGestor"), QStringLiteral("Gestor de peñas"));
+    m_sstab1->addTab(m_estadisticas = new EstadisticasTab(m_services, s, m_sstab1),
+                     QStringLiteral("Estadísticas"));
+    m_sstab1->addTab(plainPage("tabCrear"), QStringLiteral("Crear combinación"));
     layout->addWidget(m_sstab1, 1);
     setCentralWidget(central);
+}
+
+void Principal::connectTabs()
+{
+    connect(m_sstab1, &QTabWidget::currentChanged, this, &Principal::tabChanged);
+
+    GeneralTab* g = m_general;
+    connect(g, &GeneralTab::viewsRefreshNeeded, this, &Principal::viewsRefresh);
+    connect(g, &GeneralTab::sliderChanged, this, [this] {
+        // At the update's third stage the update runs the scrutiny itself and sets the slider.
+        if (!m_transfer->atScrutinyStage()) {
+            viewsRefresh();
+        }
+    });
+
+    connect(m_estadisticas, &EstadisticasTab::archiveChanged, this,
+            &Principal::applyCommandRefreshes);
+    connect(m_estadisticas, &EstadisticasTab::archiveEmptied, this, [this] {
+        drawStatusRefresh();
+        viewsRefresh();
+    });
+
+    TransferPanel* t = m_transfer;
+    connect(t, &TransferPanel::updateClicked, this, &Principal::startUpdate);
+    connect(t, &TransferPanel::updateStarting, this, [this] {
+        m_ultimo->resetDownloaded();
+        m_general->prepareForUpdate();
+    });
+    connect(t, &TransferPanel::firstTabNeeded, this, [this] { m_sstab1->setCurrentIndex(0); });
+    connect(t, &TransferPanel::noticeChanged, g, &GeneralTab::noticeChanged);
+    connect(t, &TransferPanel::scrutinyNeeded, g, &GeneralTab::showUpdateScrutiny);
+    connect(t, &TransferPanel::drawStatusRefreshNeeded, this, &Principal::drawStatusRefresh);
+    connect(t, &TransferPanel::drawListRefreshNeeded, this,
+            [this] { m_estadisticas->selectDraws(0); });
+    connect(t, &TransferPanel::officialReportNeeded, this, [this] { m_ultimo->officialReport(0); });
 }
 
 void Principal::buildMenus()
@@ -163,7 +149,7 @@ void Principal::buildMenus()
     connect(addNamedAction(general, "Baja", "Bajar Sorteos nuevos"), &QAction::triggered, this,
             &Principal::startUpdate);
     connect(addNamedAction(general, "borrpe", "Borrar sorteos almacenados/Reset aciertos peñas"),
-            &QAction::triggered, this, &Principal::deleteAllDrawsCommand);
+            &QAction::triggered, m_estadisticas, &EstadisticasTab::deleteAllDrawsCommand);
 
     QMenu* sen = general->addMenu(QStringLiteral("Sencillas"));
     sen->setObjectName(QStringLiteral("sen"));
@@ -219,8 +205,14 @@ void Principal::buildMenus()
 
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("Ayuda"));
     ayuda->setObjectName(QStringLiteral("Ayuda"));
-    connect(addNamedAction(ayuda, "Leer", "Leer mensaje del Jefe"), &QAction::triggered, this,
-            &Principal::showNews);
+    connect(addNamedAction(ayuda, "Leer", "Leer mensaje del Jefe"), &QAction::triggered, m_transfer,
+            &TransferPanel::showNews);
+}
+
+void Principal::menuView(int list, int premio, int historico)
+{
+    m_sstab1->setCurrentIndex(0);
+    m_general->menuView(list, premio, historico);
 }
 
 bool Principal::startup()
@@ -251,11 +243,11 @@ bool Principal::startup()
     // 10. Scrutiny of the newest draws and the draw listing.
     viewsRefresh();
     // 11. The official report from the data held.
-    officialReport(1);
+    m_ultimo->officialReport(1);
     // 12. The simple list.
-    viewButton(0);
+    m_general->viewButton(0);
     // 13. The maker's news.
-    newsFetch();
+    m_transfer->newsFetch();
     return true;
 }
 
@@ -284,7 +276,7 @@ void Principal::activationRefresh()
     }
     m_session->editingPena = 0;
     if (m_session->penasChanged == 1) {
-        m_general->combo2->setCurrentIndex(-1);
+        m_general->clearPenaFilter();
         scrutinyStart();
         drawStatusRefresh();
         m_session->penasChanged = 0;
@@ -299,7 +291,8 @@ void Principal::exitPath()
         return;
     }
     m_exiting = true;
-    m_timer1->stop();
+    m_work->stop();
+    m_transfer->stopTimer();
     m_session->closeAll();
     close();
     QCoreApplication::quit();
@@ -327,12 +320,79 @@ void Principal::closeEvent(QCloseEvent* e)
     }
 }
 
-void Principal::showStorageFailure(const storage::IoResult& result, const std::string& what)
+void Principal::drawStatusRefresh()
 {
-    if (result.ok()) {
+    session::Session& s = *m_session;
+    s.archive().countRefresh();
+    const std::vector<storage::PenaRecord> penas = s.penas().readAll();
+    const results::DrawStatus status = results::drawStatus(s.archive().draws(), penas, s.today());
+    s.drawsPlayed = status.drawsPlayed;
+    m_general->showDrawStatus(status);
+    penaListRefresh();
+}
+
+void Principal::penaListRefresh()
+{
+    const std::vector<storage::PenaRecord> penas = m_session->penas().readAll();
+    m_general->showPenas(penas);
+    m_session->nextPenaRecord = static_cast<int>(penas.size()) + 1;
+}
+
+void Principal::viewsRefresh()
+{
+    if (!m_started) {
         return;
     }
-    m_services.dialogs.message(this, session::storageFailureMessage(result, what));
+    m_general->runEscruta(m_general->sliderValue());
+    m_estadisticas->selectDraws(0);
+}
+
+void Principal::scrutinyStart()
+{
+    if (m_general->sliderValue() == 1) {
+        m_general->runEscruta(1);
+    } else {
+        m_general->setSliderValue(1); // its change runs the views refresh
+    }
+}
+
+void Principal::startUpdate()
+{
+    if (m_ultimo->reportRunning()) {
+        return; // the document on its way finishes first
+    }
+    m_transfer->startUpdate();
+}
+
+void Principal::applyCommandRefreshes(const results::CommandOutcome& outcome)
+{
+    if (outcome.slider) {
+        m_general->setSliderValue(*outcome.slider);
+    }
+    if (outcome.clearMultipleList) {
+        m_general->clearMultipleList();
+    }
+    if (outcome.drawStatus) {
+        drawStatusRefresh();
+    }
+    if (outcome.viewsRefresh) {
+        viewsRefresh();
+    }
+}
+
+void Principal::tabChanged(int index)
+{
+    const int previous = m_previousTab;
+    m_previousTab = index;
+    m_general->stopAlert();
+    if (index != 1) {
+        return;
+    }
+    if (m_transfer->updateRunning()) {
+        m_sstab1->setCurrentIndex(previous);
+        return;
+    }
+    m_ultimo->refreshOnShow();
 }
 
 } // namespace kalibet::ui

@@ -1,40 +1,31 @@
 #pragma once
 
-#include "results/drawcommands.h"
-#include "scrutiny/escruta.h"
 #include "services.h"
 #include "session/session.h"
 
-#include <QFuture>
-#include <QList>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 
-class QPlainTextEdit;
-class QPrinter;
 class QTabWidget;
-class QTimer;
 
 namespace kalibet::results {
-class OfficialReport;
-class OnlineUpdate;
-struct UpdateStep;
-} // namespace kalibet::results
+struct CommandOutcome;
+}
 
 namespace kalibet::ui {
 
+class BackgroundWork;
 class EstadisticasTab;
 class GeneralTab;
-class Infor;
 class TransferPanel;
 class UltimoSorteoTab;
 
 /// The main window. It owns the run's shared state (the Session: open files, settings,
-/// counters) for the whole run and hands it to the windows that need it.
+/// counters) for the whole run and hands it to the tabs and windows that need it. It runs the
+/// start-up, the activation refresh, the exit and the menus; each tab and the update panel hold
+/// their own behaviour, and what one of them changes for another comes back here as a signal.
 class Principal final : public QMainWindow
 {
     Q_OBJECT
@@ -64,7 +55,7 @@ public:
     /// Closes every open file and ends the program.
     void exitPath();
 
-    // Refreshes other parts of the program call.
+    // Refreshes that cross tabs; the tabs ask for them through their signals.
 
     /// Recounts the archive and fills the status panel, then the peña list.
     void drawStatusRefresh();
@@ -74,66 +65,15 @@ public:
     void viewsRefresh();
     /// The scrutiny of the newest draw after a peña changed.
     void scrutinyStart();
-
-    // Actions of the General tab and the update, also run by tests.
-
-    /// Scrutiny of the `count` newest draws (escruta, then escruta2).
-    void runEscruta(int count);
-    /// A view button: 0 simple list, 1 multiple list.
-    void viewButton(int index);
-    /// Stops the prize alert (paraaviso).
-    void stopAlert();
-    /// One tick of the prize alert.
-    void alertTick();
-    /// The print button: printer dialog, then the listing.
-    void printListing();
-    /// The listing in a print preview, from where it can be printed too.
-    void previewListing();
-    /// Starts an online update of the draws.
+    /// Starts an online update of the draws, unless the official document is on its way.
     void startUpdate();
-    /// One tick of the update timer.
-    void updateTick();
-    /// True while the update's request is on its way.
-    bool requestRunning() const { return m_requestRunning; }
-
-    // The draw list, the commands on the archive, the official report and the news.
-
-    /// The walk over the archive from a date: the draw list and its total.
-    void selectDraws(double cutOff);
-    /// "Añadir todos los sorteos".
-    void importDraws();
-    /// "Borrar todos los sorteos".
-    void deleteAllDrawsCommand();
-    /// A click on row `row` of the draw list.
-    void drawRowClicked(int row);
-    /// The official prize report: mode 1 from the data held, mode 0 also downloads the document
-    /// (off the window's thread; the report is shown when the document is here).
-    void officialReport(int mode);
-    /// True while the official document is on its way.
-    bool reportRunning() const { return m_reportRunning; }
-    /// The news message fetch of start-up; the page downloads off the window's thread and the
-    /// information window opens when it has come.
-    void newsFetch();
-    /// True while the news page is on its way.
-    bool newsRunning() const { return m_newsRunning; }
-    /// "Ver mensaje": the information window, unless an update is running.
-    void showNews();
-    /// The information window, when open.
-    Infor* infor() const;
-    UltimoSorteoTab* ultimo() const { return m_ultimo; }
-    EstadisticasTab* estadisticas() const { return m_estadisticas; }
-    const results::OfficialReport& report() const { return *m_report; }
 
     session::Session& session() { return *m_session; }
     QTabWidget* tabs() const { return m_sstab1; }
     GeneralTab* general() const { return m_general; }
+    UltimoSorteoTab* ultimo() const { return m_ultimo; }
+    EstadisticasTab* estadisticas() const { return m_estadisticas; }
     TransferPanel* transfer() const { return m_transfer; }
-    QTimer* timer1() const { return m_timer1; }
-    const scrutiny::ScreenState& screenState() const { return m_screen; }
-
-Q_SIGNALS:
-    /// The update's request came back (the step is shown, Timer1 runs).
-    void requestFinished();
 
 protected:
     bool event(QEvent* e) override;
@@ -142,47 +82,23 @@ protected:
 private:
     void buildMenus();
     void buildTabs();
-    void connectGeneralTab();
-    void connectDrawTabs();
-    void applyScrutiny(scrutiny::ScrutinyResult result);
-    /// Runs the scrutiny in print mode for a printer's page; nothing when there is nothing to
-    /// print.
-    std::optional<printing::PrintJob> buildListing(const QPrinter& printer);
-    void showList(scrutiny::ListKind kind);
-    void applyUpdateStep(const results::UpdateStep& step);
-    void sliderChanged(int value);
-    void setCheckWithAction(int box, bool ticked);
+    void connectTabs();
+    /// A page with nothing of its own yet.
+    QWidget* plainPage(const char* objectName);
     void menuView(int list, int premio, int historico);
-    void showStorageFailure(const storage::IoResult& result, const std::string& what);
-    void applyCommand(const results::CommandOutcome& outcome);
+    void applyCommandRefreshes(const results::CommandOutcome& outcome);
     void tabChanged(int index);
-    bool updateRunning() const;
-    /// Runs `work` on the thread pool with `running` set, then `done` on the window's thread
-    /// unless the program is ending. The window waits for `work` before it goes.
-    void runInBackground(bool& running, std::function<void()> work, std::function<void()> done);
 
     Services m_services;
     std::unique_ptr<session::Session> m_session;
-    std::unique_ptr<results::OnlineUpdate> m_update;
-    std::unique_ptr<results::OfficialReport> m_report;
-    results::DrawCommands m_drawCommands;
+    BackgroundWork* m_work = nullptr;
     QTabWidget* m_sstab1 = nullptr;
     GeneralTab* m_general = nullptr;
     UltimoSorteoTab* m_ultimo = nullptr;
     EstadisticasTab* m_estadisticas = nullptr;
-    QPointer<Infor> m_infor;
-    int m_previousTab = 0;
     TransferPanel* m_transfer = nullptr;
-    QPlainTextEdit* m_richTextBox1 = nullptr;
-    QTimer* m_timer1 = nullptr;
-    scrutiny::ScreenState m_screen;
-    bool m_selectorUsed = false;
+    int m_previousTab = 0;
     bool m_returnFromOwnWindow = false;
-    bool m_requestRunning = false;
-    bool m_newsRunning = false;
-    bool m_reportRunning = false;
-    /// Work under way off the window's thread, waited for when the window goes.
-    QList<QFuture<void>> m_background;
     bool m_started = false;
     bool m_exiting = false;
 };

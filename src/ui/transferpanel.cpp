@@ -1,63 +1,28 @@
 #include "transferpanel.h"
 
-#include "pictures.h"
+#include "backgroundwork.h"
+#include "dialogs.h"
+#include "infor.h"
+#include "qtext.h"
+#include "results/newsmessage.h"
+#include "results/onlineupdate.h"
+#include "session/session.h"
 
 #include <QGridLayout>
-#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 namespace kalibet::ui {
 
-UpdatePicture::UpdatePicture(QWidget* parent)
-    : QLabel(parent)
-{
-    setObjectName(QStringLiteral("Picture2"));
-    setFixedSize(kSize);
-    setMouseTracking(true);
-    setCursor(Qt::PointingHandCursor);
-    setToolTip(QStringLiteral("Bajar Sorteos nuevos"));
-    showImage(2);
-}
-
-void UpdatePicture::pointerAt(int x, int y)
-{
-    showImage(x > 6 && x < 110 && y > 12 && y < 70 ? 1 : 2);
-}
-
-void UpdatePicture::showImage(int image)
-{
-    if (image == m_image) {
-        return;
-    }
-    m_image = image;
-    setPixmap(pictures::updateButton(
-        image == 1 ? pictures::ButtonState::Highlighted : pictures::ButtonState::Normal, kSize));
-}
-
-void UpdatePicture::mouseMoveEvent(QMouseEvent* e)
-{
-    const QPoint p = e->position().toPoint();
-    pointerAt(p.x(), p.y());
-    QLabel::mouseMoveEvent(e);
-}
-
-void UpdatePicture::mouseReleaseEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
-        Q_EMIT clicked();
-    }
-    QLabel::mouseReleaseEvent(e);
-}
-
-void UpdatePicture::leaveEvent(QEvent* e)
-{
-    showImage(2);
-    QLabel::leaveEvent(e);
-}
-
-TransferPanel::TransferPanel(QWidget* parent)
+TransferPanel::TransferPanel(const Services& services, session::Session& session,
+                             BackgroundWork& work, QWidget* parent)
     : QWidget(parent)
+    , m_services(services)
+    , m_session(session)
+    , m_work(work)
+    , m_update(std::make_unique<results::OnlineUpdate>(m_services.http, m_services.resultsHost))
 {
     setObjectName(QStringLiteral("transferPanel"));
     picture2 = new UpdatePicture(this);
@@ -93,6 +58,155 @@ TransferPanel::TransferPanel(QWidget* parent)
     grid->addWidget(command6, 0, 3, 3, 1, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(progressBar1, 3, 0, 1, 4);
     grid->setColumnStretch(2, 1);
+
+    richTextBox1 = new QPlainTextEdit(this);
+    richTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+    richTextBox1->setReadOnly(true);
+    richTextBox1->setVisible(false);
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(1000);
+    connect(m_timer1, &QTimer::timeout, this, &TransferPanel::updateTick);
+    connect(picture2, &UpdatePicture::clicked, this, &TransferPanel::updateClicked);
+    connect(command6, &QPushButton::clicked, this, &TransferPanel::showNews);
+}
+
+TransferPanel::~TransferPanel() = default;
+
+void TransferPanel::startUpdate()
+{
+    if (m_requestRunning) {
+        return; // the request on its way finishes first
+    }
+    if (m_infor != nullptr && m_infor->isVisible()) {
+        return; // the news are being read
+    }
+    label59->clear();
+    Q_EMIT updateStarting();
+    m_timer1->stop();
+    results::OnlineUpdate::Start start = m_update->start(m_session.archive(), m_session.today());
+    applyUpdateStep(start.step);
+    if (!start.started) {
+        return;
+    }
+    label58->setText(QStringLiteral("0"));
+    picture2->setEnabled(false);
+    // The request runs off the window's thread, so the window keeps drawing while it waits
+    // (the client gives up after its time-outs). Nothing else touches the update meanwhile.
+    auto step = std::make_shared<results::UpdateStep>();
+    results::OnlineUpdate* update = m_update.get();
+    m_work.run(
+        m_requestRunning, [update, step] { *step = update->request(); },
+        [this, step] {
+            picture2->setEnabled(true);
+            richTextBox1->setPlainText(qs(m_update->body()));
+            applyUpdateStep(*step);
+            Q_EMIT requestFinished();
+        });
+}
+
+void TransferPanel::updateTick()
+{
+    applyUpdateStep(m_update->tick(m_session));
+}
+
+void TransferPanel::applyUpdateStep(const results::UpdateStep& step)
+{
+    const results::TransferPanel& panel = step.panel;
+    label6->setText(qs(panel.label6));
+    if (!panel.label58.empty()) {
+        label58->setText(qs(panel.label58));
+    }
+    if (step.firstTab) {
+        Q_EMIT firstTabNeeded();
+    }
+    for (const session::Message& message : step.messages) {
+        m_services.dialogs.message(window(), message);
+    }
+    for (const std::string& text : step.label59Texts) {
+        label59->setText(qs(text));
+    }
+    Q_EMIT noticeChanged();
+
+    const results::UpdateRefreshes& r = step.refreshes;
+    if (r.escruta.has_value()) {
+        progressBar1->setValue(3);
+        Q_EMIT scrutinyNeeded(r);
+        progressBar1->setValue(4);
+    }
+    if (r.drawStatus) {
+        Q_EMIT drawStatusRefreshNeeded();
+    }
+    if (r.selectDraws) {
+        Q_EMIT drawListRefreshNeeded();
+    }
+    if (r.officialReport) {
+        Q_EMIT officialReportNeeded();
+    }
+    if (r.idlePicture) {
+        picture2->showImage(2);
+    }
+    progressBar1->setValue(panel.progress);
+    if (panel.timerEnabled) {
+        if (!m_timer1->isActive()) {
+            m_timer1->start();
+        }
+    } else {
+        m_timer1->stop();
+    }
+}
+
+bool TransferPanel::updateRunning() const
+{
+    return m_timer1->isActive() || m_requestRunning;
+}
+
+bool TransferPanel::atScrutinyStage() const
+{
+    return progressBar1->value() == 3;
+}
+
+void TransferPanel::stopTimer()
+{
+    m_timer1->stop();
+}
+
+void TransferPanel::newsFetch()
+{
+    const std::optional<results::NewsRequest> request = results::prepareNews(m_session);
+    if (!request) {
+        return;
+    }
+    results::HttpClient* files = &m_services.files;
+    m_work.run(
+        m_newsRunning, [files, request] { results::downloadNews(*files, *request); },
+        [this, request] {
+            const results::NewsOutcome news = results::finishNews(m_session, *request);
+            for (const session::Message& message : news.messages) {
+                m_services.dialogs.message(window(), message);
+            }
+            if (news.showInformationWindow) {
+                showNews();
+            }
+        });
+}
+
+void TransferPanel::showNews()
+{
+    if (updateRunning()) {
+        return;
+    }
+    if (m_infor != nullptr) {
+        m_infor->close();
+    }
+    m_infor = new Infor(m_session.pathOf(results::kNewsFileName), m_services.dialogs, window());
+    m_infor->show();
+}
+
+Infor* TransferPanel::infor() const
+{
+    return m_infor;
 }
 
 } // namespace kalibet::ui

@@ -1,31 +1,28 @@
 #include "ultimosorteotab.h"
 
+#include "backgroundwork.h"
+#include "dialogs.h"
+#include "qtext.h"
+#include "results/officialreport.h"
+#include "session/session.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kalibet::ui {
 
-ClickableText::ClickableText(QWidget* parent)
-    : QPlainTextEdit(parent)
-{
-    setReadOnly(true);
-}
-
-void ClickableText::mouseReleaseEvent(QMouseEvent* e)
-{
-    QPlainTextEdit::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton) {
-        Q_EMIT clicked();
-    }
-}
-
-UltimoSorteoTab::UltimoSorteoTab(QWidget* parent)
+UltimoSorteoTab::UltimoSorteoTab(const Services& services, session::Session& session,
+                                 BackgroundWork& work, QWidget* parent)
     : QWidget(parent)
+    , m_services(services)
+    , m_session(session)
+    , m_work(work)
+    , m_report(std::make_unique<results::OfficialReport>(m_services.files, m_services.resultsHost))
 {
     setObjectName(QStringLiteral("tabUltimoSorteo"));
     label8 = new QLabel(QStringLiteral("Un momento. Actualizando información..."), this);
@@ -76,6 +73,65 @@ UltimoSorteoTab::UltimoSorteoTab(QWidget* parent)
     layout->addLayout(top, 2);
     layout->addWidget(text1, 3);
     layout->addWidget(webBrowser1, 3);
+
+    connect(text1, &ClickableText::clicked, this, [this] {
+        if (const auto page = m_report->text1Clicked()) {
+            m_services.dialogs.openLink(window(), QUrl(qs(*page)));
+        }
+    });
+}
+
+UltimoSorteoTab::~UltimoSorteoTab() = default;
+
+void UltimoSorteoTab::officialReport(int mode)
+{
+    if (mode == 0) {
+        // The document downloads off the window's thread; the report is shown when it is here.
+        if (const auto download = m_report->documentDownload(m_session)) {
+            label8->setText(QStringLiteral("Un momento. Actualizando información..."));
+            results::HttpClient* files = &m_services.files;
+            m_work.run(
+                m_reportRunning,
+                [files, d = *download] { results::OfficialReport::download(*files, d); },
+                [this] {
+                    m_report->markDownloaded();
+                    officialReport(1);
+                });
+            return;
+        }
+    }
+    // Documents are shown inside the window, so a viewer is always there.
+    const results::ReportView view = m_report->run(mode, m_session, true);
+    label8->setText(qs(view.label8));
+    if (view.prizes) {
+        for (std::size_t i = 0; i < view.prizes->size(); ++i) {
+            label10[i]->setText(qs((*view.prizes)[i]));
+        }
+    }
+    if (!view.showDocument) {
+        showMessage(qs(view.text1));
+        return;
+    }
+    const auto file = m_session.pathOf(results::OfficialReport::kDocumentName);
+    if (!showDocument(file)) {
+        showMessage(qs(results::navigationErrorText()));
+    }
+}
+
+void UltimoSorteoTab::refreshOnShow()
+{
+    if (text1->isVisible() || text1->isVisibleTo(this)) {
+        label8->setText(QStringLiteral("Un momento. Actualizando información..."));
+        setTitleBackground(QColor(255, 128, 0));
+        label8->repaint();
+        officialReport(1);
+        setTitleBackground(QColor(224, 224, 224));
+    }
+}
+
+void UltimoSorteoTab::resetDownloaded()
+{
+    m_report->resetDownloaded();
 }
 
 void UltimoSorteoTab::showMessage(const QString& text)

@@ -1,41 +1,51 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "clickabletext.h"
+#include "services.h"
+
 #include <QWidget>
 
 #include <array>
 #include <filesystem>
+#include <memory>
 
 class QLabel;
 class QPdfDocument;
 class QPdfView;
 
+namespace kalibet::results {
+class OfficialReport;
+}
+namespace kalibet::session {
+class Session;
+}
+
 namespace kalibet::ui {
 
-/// The message box Text1: read-only text that reports a click.
-class ClickableText final : public QPlainTextEdit
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ClickableText)
+class BackgroundWork;
 
-public:
-    explicit ClickableText(QWidget* parent = nullptr);
-
-Q_SIGNALS:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override;
-};
-
-/// Tab 1, "Último sorteo": the prizes of the newest draw and the operator's official document.
+/// Tab 1, "Último sorteo": the official prize report of the newest draw, with the prizes and the
+/// operator's official document (downloaded through the shared background work).
 class UltimoSorteoTab final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UltimoSorteoTab)
 
 public:
-    explicit UltimoSorteoTab(QWidget* parent = nullptr);
+    UltimoSorteoTab(const Services& services, session::Session& session, BackgroundWork& work,
+                    QWidget* parent = nullptr);
+    ~UltimoSorteoTab() override;
+
+    /// The official prize report: mode 1 from the data held, mode 0 also downloads the document
+    /// (off the window's thread; the report is shown when the document is here).
+    void officialReport(int mode);
+    /// The tab was brought to the front: a report shown as text is made again.
+    void refreshOnShow();
+    /// True while the official document is on its way.
+    bool reportRunning() const { return m_reportRunning; }
+    /// An update starts: the next download fetches the document again.
+    void resetDownloaded();
+    const results::OfficialReport& report() const { return *m_report; }
 
     QLabel* label8 = nullptr;
     std::array<QLabel*, 5> label11{}; ///< captions of categories 1..5 (Label11_1..Label11_5)
@@ -50,6 +60,13 @@ public:
     bool showDocument(const std::filesystem::path& file);
     /// Sets Label8's background (orange while the report is refreshed, grey otherwise).
     void setTitleBackground(const QColor& colour);
+
+private:
+    Services m_services;
+    session::Session& m_session;
+    BackgroundWork& m_work;
+    std::unique_ptr<results::OfficialReport> m_report;
+    bool m_reportRunning = false;
 };
 
 } // namespace kalibet::ui

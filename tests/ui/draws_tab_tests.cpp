@@ -143,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(w.startup());
         const auto before = f.dir.read("kalinume.dat");
         f.dialogs.files.push_back(QString::fromStdString((f.dir / "malo.dat").string()));
-        w.importDraws();
+        w.estadisticas()->importDraws();
         QCOMPARE(f.dialogs.titles(), QStringList{QStringLiteral("¡Vaya hombre!")});
         QCOMPARE(QString::fromStdString(f.dialogs.shown[0].text),
                  QStringLiteral("Fichero de sorteos no válido. Compruebe que el archivo "
@@ -157,11 +157,11 @@ private Q_SLOTS:
         UiFixture f(kToday);
         ui::Principal& w = f.window();
         QVERIFY(w.startup());
-        w.importDraws(); // cancelled, then No
+        w.estadisticas()->importDraws(); // cancelled, then No
         QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
         QVERIFY(f.dialogs.links.isEmpty());
         f.dialogs.answers = {true};
-        w.importDraws(); // cancelled, then Yes
+        w.estadisticas()->importDraws(); // cancelled, then Yes
         QCOMPARE(f.dialogs.links, QStringList{QStringLiteral("http://www.kalibet.example/tienda")});
     }
 
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(w.startup());
         f.dialogs.shown.clear();
 
-        w.drawRowClicked(1);
+        w.estadisticas()->drawRowClicked(1);
         QVERIFY(f.dialogs.shown.empty()); // not offered before "Borrar todos los sorteos"
 
         QTest::mouseClick(w.estadisticas()->command5, Qt::LeftButton); // No, No
@@ -191,7 +191,7 @@ private Q_SLOTS:
         // Now a row click offers to delete that row's draw.
         f.dialogs.shown.clear();
         f.dialogs.answers = {true};
-        w.drawRowClicked(1);
+        w.estadisticas()->drawRowClicked(1);
         QCOMPARE(QString::fromStdString(f.dialogs.shown.at(0).text),
                  QStringLiteral("¿Seguro que quieres eliminar este sorteo?"));
         auto expected = draws;
@@ -202,7 +202,7 @@ private Q_SLOTS:
 
         // No to the draws, Yes to the peñas: the counters go, the creation date becomes today.
         f.dialogs.answers = {false, true};
-        w.deleteAllDrawsCommand();
+        w.estadisticas()->deleteAllDrawsCommand();
         const auto reset = f.readPenas()[0];
         QCOMPARE(reset.Premios[3], std::int16_t{0});
         QCOMPARE(reset.Dia1, kToday);
@@ -211,7 +211,7 @@ private Q_SLOTS:
 
         // Yes to the draws: the archive empties and the panel says so.
         f.dialogs.answers = {true, false};
-        w.deleteAllDrawsCommand();
+        w.estadisticas()->deleteAllDrawsCommand();
         QVERIFY(f.dir.read("kalinume.dat").empty());
         QCOMPARE(w.estadisticas()->drawModel->rowCount(), 0);
         QCOMPARE(w.estadisticas()->label7->text(), QStringLiteral("TOTAL: 0 sorteos."));
@@ -256,14 +256,14 @@ private Q_SLOTS:
         QVERIFY(tab->text1->isVisibleTo(tab)); // nothing downloaded yet
 
         w.startUpdate();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.requestRunning(), 10000);
-        w.updateTick();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
+        w.transfer()->updateTick();
         // The document comes off the window's thread; the report waits for it.
-        QVERIFY(w.reportRunning());
+        QVERIFY(w.ultimo()->reportRunning());
         QCOMPARE(tab->label8->text(), QStringLiteral("Un momento. Actualizando información..."));
         w.startUpdate(); // no second update while the document is on its way
-        QVERIFY(!w.requestRunning());
-        QTRY_VERIFY_WITH_TIMEOUT(!w.reportRunning(), 10000);
+        QVERIFY(!w.transfer()->requestRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ultimo()->reportRunning(), 10000);
         QCOMPARE(tab->label8->text(), QStringLiteral("-Informe del Sábado, 9 de agosto del 2025"));
         const QStringList prizes = {QStringLiteral("0"), QStringLiteral("147909,26"),
                                     QStringLiteral("2843,50"), QStringLiteral("31,20"),
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(!tab->text1->isVisibleTo(tab));
         QCOMPARE(tab->document->pageCount(), 1);
         QVERIFY(f.dir.exists("guiauso.pdf"));
-        QCOMPARE(QString::fromStdString(w.report().reportUrl()),
+        QCOMPARE(QString::fromStdString(w.ultimo()->report().reportUrl()),
                  QString::fromStdString(server.baseUrl()) + QStringLiteral("/f/acta_Á.pdf"));
         w.tabs()->setCurrentIndex(1);
         saveScreenshot(w, "ultimo-sorteo.png");
@@ -298,9 +298,9 @@ private Q_SLOTS:
         QCOMPARE(w.tabs()->currentIndex(), 0);
         w.tabs()->setCurrentIndex(1);
         QCOMPARE(w.tabs()->currentIndex(), 0);
-        w.showNews();
-        QVERIFY(w.infor() == nullptr); // no news while updating
-        QTRY_VERIFY_WITH_TIMEOUT(!w.requestRunning(), 10000);
+        w.transfer()->showNews();
+        QVERIFY(w.transfer()->infor() == nullptr); // no news while updating
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
     }
 
     void newsPageOpensTheInformationWindowAndMovesTheWebAddress()
@@ -318,18 +318,19 @@ private Q_SLOTS:
         ui::Principal& w = f.window(nullptr, {}, &files);
         QVERIFY(w.startup());
         // The page comes off the window's thread; the window opens once it is here.
-        QTRY_VERIFY_WITH_TIMEOUT(!w.newsRunning(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->newsRunning(), 10000);
 
-        QVERIFY(w.infor() != nullptr);
-        QCOMPARE(w.infor()->windowTitle(), QStringLiteral("Noticias del jefe..."));
-        QVERIFY(w.infor()->webBrowser1->isVisibleTo(w.infor()));
-        QVERIFY(w.infor()->webBrowser1->toPlainText().contains(QStringLiteral("Noticias")));
-        QVERIFY(w.infor()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(w.transfer()->infor() != nullptr);
+        QCOMPARE(w.transfer()->infor()->windowTitle(), QStringLiteral("Noticias del jefe..."));
+        QVERIFY(w.transfer()->infor()->webBrowser1->isVisibleTo(w.transfer()->infor()));
+        QVERIFY(
+            w.transfer()->infor()->webBrowser1->toPlainText().contains(QStringLiteral("Noticias")));
+        QVERIFY(w.transfer()->infor()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(storage::decodeSettings(f.dir.read("knums.ini")).webAddress.substr(0, 25),
                  std::string("nuevo.kalibet.example/sit"));
 
         // The support address slides right one step at a time, then bounces between the edges.
-        ui::Infor* infor = w.infor();
+        ui::Infor* infor = w.transfer()->infor();
         const int x0 = infor->label1->x();
         infor->tick();
         QCOMPARE(infor->label1->x(), x0 + 1);
@@ -339,7 +340,7 @@ private Q_SLOTS:
         QVERIFY(infor->label1->x() >= 6 && infor->label1->x() <= 264);
 
         QTest::mouseClick(infor->label3, Qt::LeftButton);
-        QTRY_VERIFY(w.infor() == nullptr);
+        QTRY_VERIFY(w.transfer()->infor() == nullptr);
     }
 
     void aSilentNewsServerHoldsNeitherStartUpNorTheExit()
@@ -357,10 +358,10 @@ private Q_SLOTS:
             ui::Principal& w = f.window(nullptr, {}, &files);
             QVERIFY(w.startup());
             // Start-up is over while the page is still on its way.
-            QVERIFY(w.newsRunning());
+            QVERIFY(w.transfer()->newsRunning());
             QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), std::size_t{1}, 10000);
-            QVERIFY(w.newsRunning());
-            QVERIFY(w.infor() == nullptr);
+            QVERIFY(w.transfer()->newsRunning());
+            QVERIFY(w.transfer()->infor() == nullptr);
             w.exitPath();
             f.principal.reset(); // gives the request up instead of waiting for it
             QCOMPARE(f.dir.read("informe.dat"),
@@ -378,14 +379,14 @@ private Q_SLOTS:
         QVERIFY(w.startup());
         QPushButton* verMensaje = w.transfer()->command6;
         QTest::mouseClick(verMensaje, Qt::LeftButton);
-        QVERIFY(w.infor() != nullptr);
-        QVERIFY(!w.infor()->webBrowser1->isVisibleTo(w.infor()));
-        w.infor()->close();
-        QTRY_VERIFY(w.infor() == nullptr);
+        QVERIFY(w.transfer()->infor() != nullptr);
+        QVERIFY(!w.transfer()->infor()->webBrowser1->isVisibleTo(w.transfer()->infor()));
+        w.transfer()->infor()->close();
+        QTRY_VERIFY(w.transfer()->infor() == nullptr);
 
         f.dir.write("informe.dat", std::string_view("0123456789A"));
-        w.showNews();
-        QVERIFY(w.infor()->webBrowser1->isVisibleTo(w.infor()));
+        w.transfer()->showNews();
+        QVERIFY(w.transfer()->infor()->webBrowser1->isVisibleTo(w.transfer()->infor()));
     }
 };
 

@@ -232,20 +232,20 @@ private Q_SLOTS:
 
         // As after a download: the new-draws notice shows, and the newest draw won.
         w.transfer()->label59->setText(QStringLiteral("1 sorteo"));
-        w.runEscruta(1);
+        w.general()->runEscruta(1);
         QVERIFY(g->timer3->isActive());
         QCOMPARE(g->timer3->interval(), 800);
-        QCOMPARE(w.screenState().alertMode, 3); // a simple and a multiple prize
+        QCOMPARE(w.general()->screenState().alertMode, 3); // a simple and a multiple prize
 
-        w.alertTick();
+        w.general()->alertTick();
         QVERIFY(g->buttonIsRed(0));
         QVERIFY(g->buttonIsRed(1));
         QCOMPARE(g->command1[0]->text(), QStringLiteral("P R E M I O"));
         QCOMPARE(g->command1[1]->text(), QStringLiteral("P R E M I O"));
-        w.alertTick();
+        w.general()->alertTick();
         QVERIFY(!g->buttonIsRed(0));
         QCOMPARE(g->command1[0]->text(), QStringLiteral("S E N C I L L A"));
-        w.alertTick();
+        w.general()->alertTick();
 
         QTest::mouseClick(g->command1[0], Qt::LeftButton);
         QVERIFY(!g->timer3->isActive());
@@ -302,7 +302,7 @@ private Q_SLOTS:
         QVERIFY(w.startup());
         const QString pdf = QString::fromStdString((f.dir / "vacio.pdf").string());
         f.dialogs.printToPdf = pdf;
-        w.printListing();
+        w.general()->printListing();
         QCOMPARE(f.dialogs.titles(), QStringList{QStringLiteral("No hay datos")});
         QCOMPARE(QString::fromStdString(f.dialogs.shown[0].text),
                  QStringLiteral("Listado vacío. No hay datos para imprimir,"));

@@ -32,8 +32,8 @@ results::CurlOptions quickOptions()
 int tickUntilIdle(ui::Principal& w, int ticks)
 {
     int n = 0;
-    while (w.timer1()->isActive() && n < ticks) {
-        w.updateTick();
+    while (w.transfer()->timer1()->isActive() && n < ticks) {
+        w.transfer()->updateTick();
         ++n;
     }
     return n;
@@ -68,9 +68,9 @@ private Q_SLOTS:
         w.startUpdate();
         QCOMPARE(t->label6->text(), QStringLiteral("CONECTANDO AL SERVIDOR"));
         QCOMPARE(t->progressBar1->value(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.requestRunning(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
         QCOMPARE(t->label6->text(), QStringLiteral("BUSCANDO SORTEOS"));
-        QVERIFY(w.timer1()->isActive());
+        QVERIFY(w.transfer()->timer1()->isActive());
         QCOMPARE(t->label58->text().toInt(), static_cast<int>(serviceAnswer(answered).size()));
 
         QCOMPARE(tickUntilIdle(w, 10), 1);
@@ -144,9 +144,9 @@ private Q_SLOTS:
 
         // The window keeps running its events while the request waits.
         bool eventRanWhileWaiting = false;
-        QTimer::singleShot(200, &w, [&] { eventRanWhileWaiting = w.requestRunning(); });
+        QTimer::singleShot(200, &w, [&] { eventRanWhileWaiting = w.transfer()->requestRunning(); });
         w.startUpdate();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.requestRunning(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 15000);
         if (kind == static_cast<int>(ServerReply::Kind::Silent)) {
             QVERIFY(eventRanWhileWaiting);
         }
@@ -171,7 +171,7 @@ private Q_SLOTS:
         ui::Principal& w = f.window(&http, server.baseUrl());
         QVERIFY(w.startup());
         w.startUpdate();
-        QVERIFY(!w.requestRunning());
+        QVERIFY(!w.transfer()->requestRunning());
         QCOMPARE(f.dialogs.titles(), QStringList{QStringLiteral("Error de fechas")});
         QVERIFY(server.requests().empty());
     }
