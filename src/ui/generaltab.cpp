@@ -4,6 +4,7 @@
 #include "pictures.h"
 #include "printjobpainter.h"
 #include "qtext.h"
+#include "resultlistview.h"
 #include "results/drawstatus.h"
 #include "results/onlineupdate.h"
 #include "session/session.h"
@@ -23,7 +24,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -180,16 +180,11 @@ QWidget* GeneralTab::buildControls()
     return box;
 }
 
-QTreeView* GeneralTab::buildList(ScrutinyListModel* model, const char* name)
+ResultListView* GeneralTab::buildList(ScrutinyListModel* model, const char* name)
 {
-    auto* view = new QTreeView(this);
+    auto* view = new ResultListView(this);
     view->setObjectName(QLatin1StringView(name));
     view->setModel(model);
-    view->setRootIsDecorated(false);
-    view->setItemsExpandable(false);
-    view->setUniformRowHeights(true); // millions of rows scroll without measuring each one
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setAlternatingRowColors(false);
     view->header()->setStretchLastSection(true);
     view->header()->setSectionsMovable(false);
     const int columns = model->columnCount();
@@ -200,7 +195,7 @@ QTreeView* GeneralTab::buildList(ScrutinyListModel* model, const char* name)
     return view;
 }
 
-QTreeView* GeneralTab::listView(scrutiny::ListKind kind) const
+ResultListView* GeneralTab::listView(scrutiny::ListKind kind) const
 {
     return kind == scrutiny::ListKind::Simple ? listView2 : listView4;
 }
@@ -375,9 +370,10 @@ void GeneralTab::applyScrutiny(scrutiny::ScrutinyResult result)
 
 void GeneralTab::showList(scrutiny::ListKind kind)
 {
-    QTreeView* shown = listView(kind);
-    QTreeView* hidden = listView(kind == scrutiny::ListKind::Simple ? scrutiny::ListKind::Multiple
-                                                                    : scrutiny::ListKind::Simple);
+    ResultListView* shown = listView(kind);
+    ResultListView* hidden =
+        listView(kind == scrutiny::ListKind::Simple ? scrutiny::ListKind::Multiple
+                                                    : scrutiny::ListKind::Simple);
     hidden->setVisible(false);
     shown->setVisible(true);
     // The list opens by widening from nothing to its full width.

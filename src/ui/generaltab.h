@@ -22,7 +22,6 @@ class QPushButton;
 class QScrollBar;
 class QTimer;
 class QToolButton;
-class QTreeView;
 
 namespace kalibet::results {
 struct DrawStatus;
@@ -33,6 +32,8 @@ class Session;
 }
 
 namespace kalibet::ui {
+
+class ResultListView;
 
 /// Tab 0, "General": the draw status panel and the scrutiny area, with the scrutiny runs, the
 /// view buttons, the prize alert and the print run of the listing. What reaches other tabs (the
@@ -95,8 +96,8 @@ public:
     QTimer* timer2 = nullptr;
 
     // Scrutiny area.
-    QTreeView* listView2 = nullptr;
-    QTreeView* listView4 = nullptr;
+    ResultListView* listView2 = nullptr;
+    ResultListView* listView4 = nullptr;
     ScrutinyListModel* simpleModel = nullptr;
     ScrutinyListModel* multipleModel = nullptr;
     QScrollBar* hScroll1 = nullptr;
@@ -111,7 +112,7 @@ public:
     QAction* previewAction = nullptr; ///< "Vista previa del listado", in Image5's menu
 
     /// The list view of a kind.
-    QTreeView* listView(scrutiny::ListKind kind) const;
+    ResultListView* listView(scrutiny::ListKind kind) const;
 
     /// Gives a view button its normal colour and caption, or the alert's red and "P R E M I O".
     void setButtonAlert(int index, bool red);
@@ -133,7 +134,7 @@ private:
     void setCheckWithAction(int box, bool ticked);
     QWidget* buildStatusPanel();
     QWidget* buildControls();
-    QTreeView* buildList(ScrutinyListModel* model, const char* name);
+    ResultListView* buildList(ScrutinyListModel* model, const char* name);
 
     Services m_services;
     session::Session& m_session;

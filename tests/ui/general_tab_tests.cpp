@@ -1,5 +1,6 @@
 #include "generaltab.h"
 #include "principal.h"
+#include "resultlistview.h"
 #include "transferpanel.h"
 #include "uifixture.h"
 
@@ -17,7 +18,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeView>
 
 using namespace kalibet;
 using testing::cellColour;
