@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -338,8 +339,16 @@ void GeneralTab::runEscruta(int count)
     m_screen.noticeShown = !m_notice.text().isEmpty();
     m_screen.alertRunning = timer3->isActive();
     options.screen = m_screen;
+    // The bar follows the run, but is redrawn at most every 40 ms: a redraw costs more than the
+    // scrutiny of many draws, and a run over the whole archive takes a few tens of milliseconds.
     QProgressBar* bar = progressBar2;
-    options.progress = [bar](int done, int total) {
+    QElapsedTimer sinceDrawn;
+    sinceDrawn.start();
+    options.progress = [bar, sinceDrawn](int done, int total) mutable {
+        if (done != total && sinceDrawn.elapsed() < 40) {
+            return;
+        }
+        sinceDrawn.restart();
         bar->setMaximum(std::max(total, 1));
         bar->setValue(done);
         bar->repaint();
