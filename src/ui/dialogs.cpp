@@ -52,6 +52,11 @@ QString QtDialogs::openFileName(QWidget* parent, const QString& title, const QSt
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
 }
 
+QString QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+}
+
 bool QtDialogs::printDialog(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
@@ -65,7 +70,9 @@ void QtDialogs::printPreview(QWidget* parent, QPrinter& printer,
                              const std::function<void(QPrinter*)>& paint)
 {
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Vista previa del listado"));
+    dialog.setWindowTitle(printer.docName().isEmpty()
+                              ? QStringLiteral("Vista previa del listado")
+                              : QStringLiteral("Vista previa: ") + printer.docName());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
     dialog.exec();
 }

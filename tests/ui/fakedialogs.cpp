@@ -31,11 +31,21 @@ QString FakeDialogs::openFileName(QWidget*, const QString&, const QString&)
     return file;
 }
 
+QString FakeDialogs::saveFileName(QWidget*, const QString&, const QString&)
+{
+    if (saveFiles.empty()) {
+        return {};
+    }
+    QString file = saveFiles.front();
+    saveFiles.pop_front();
+    return file;
+}
+
 bool FakeDialogs::printDialog(QWidget*, QPrinter& printer)
 {
     ++printDialogs;
     if (printToPdf.isEmpty()) {
-        return false;
+        return acceptWithoutPrinter;
     }
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printToPdf);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "printing/ticketlayout.h"
+#include "session/messages.h"
+#include "storage/ioresult.h"
+
+#include <string>
+#include <string_view>
+
+namespace kalibet::storage {
+class SettingsFile;
+struct SettingsRecord;
+} // namespace kalibet::storage
+
+namespace kalibet::printing {
+
+/// The paper the adjustments are checked against while they are typed: A4, portrait.
+inline constexpr Point kA4{210, 297};
+
+/// Largest adjustments (X, Y) that keep every mark of an official ticket, the marks below the
+/// grid included, on paper of this size. The smallest is 0 for both: the positions are counted
+/// from the paper's top-left corner.
+Point maxOffsets(Point paper);
+
+/// What a typed adjustment says.
+enum class OffsetStatus
+{
+    Valid,  ///< a number within 0..max
+    Empty,  ///< nothing but spaces
+    Invalid ///< letters, signs, two separators, or a value that would put a mark off the paper
+};
+
+struct OffsetInput
+{
+    OffsetStatus status = OffsetStatus::Invalid;
+    float value = 0; ///< when Valid
+};
+
+/// Reads an adjustment as typed: decimal digits with a comma or a point as the decimal separator
+/// (either is accepted, at most one), spaces at both ends ignored; valid when within 0..maxMm.
+OffsetInput parseOffset(std::string_view text, double maxMm);
+
+/// An adjustment as the window shows it: shortest decimal form, decimal comma ("12,5", "0").
+std::string offsetText(float value);
+
+/// "EHEHEHH": an adjustment box was left empty.
+session::Message blankOffsetMessage();
+
+/// Stores the adjustments: sets printOffset1 and printOffset2 of the settings record the program
+/// runs with and writes that whole record to knums.ini at once.
+storage::IoResult storeOffsets(storage::SettingsFile& file, storage::SettingsRecord& settings,
+                               float offsetX, float offsetY);
+
+} // namespace kalibet::printing
