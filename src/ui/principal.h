@@ -150,6 +150,8 @@ private:
     std::optional<printing::PrintJob> buildListing(const QPrinter& printer);
     void showList(scrutiny::ListKind kind);
     void applyUpdateStep(const results::UpdateStep& step);
+    /// Makes the update's request (the first, or the next of a series) off the window's thread.
+    void requestInBackground();
     void sliderChanged(int value);
     void setCheckWithAction(int box, bool ticked);
     void menuView(int list, int premio, int historico);

@@ -95,6 +95,11 @@ void Principal::startUpdate()
     if (!start.started) {
         return;
     }
+    requestInBackground();
+}
+
+void Principal::requestInBackground()
+{
     m_transfer->label58->setText(QStringLiteral("0"));
     m_transfer->picture2->setEnabled(false);
     // The request runs off the window's thread, so the window keeps drawing while it waits
@@ -113,7 +118,11 @@ void Principal::startUpdate()
 
 void Principal::updateTick()
 {
-    applyUpdateStep(m_update->tick(*m_session));
+    const results::UpdateStep step = m_update->tick(*m_session);
+    applyUpdateStep(step);
+    if (step.requestNext) {
+        requestInBackground(); // the next span of days of an archive far behind
+    }
 }
 
 void Principal::applyUpdateStep(const results::UpdateStep& step)
