@@ -2,8 +2,8 @@
 
 #include "addresses.h"
 #include "dialogs.h"
-#include "domain/text1252.h"
 #include "qtext.h"
+#include "results/newsmessage.h"
 
 #include <QFile>
 #include <QLabel>
@@ -43,8 +43,8 @@ Infor::Infor(const std::filesystem::path& newsFile, Dialogs& dialogs, QWidget* p
     QFile file(QString::fromStdString(newsFile.string()));
     if (file.open(QIODevice::ReadOnly) && file.size() > kShortestPage) {
         const QByteArray page = file.readAll();
-        webBrowser1->setHtml(qs(domain::fromWindows1252(
-            std::string_view(page.constData(), static_cast<std::size_t>(page.size())))));
+        webBrowser1->setHtml(qs(results::newsPageText(
+            std::string_view(page.constData(), static_cast<std::size_t>(page.size())), newsFile)));
     } else {
         webBrowser1->setVisible(false);
     }

@@ -90,6 +90,11 @@ void TransferPanel::startUpdate()
     if (!start.started) {
         return;
     }
+    requestInBackground();
+}
+
+void TransferPanel::requestInBackground()
+{
     label58->setText(QStringLiteral("0"));
     picture2->setEnabled(false);
     // The request runs off the window's thread, so the window keeps drawing while it waits
@@ -108,7 +113,11 @@ void TransferPanel::startUpdate()
 
 void TransferPanel::updateTick()
 {
-    applyUpdateStep(m_update->tick(m_session));
+    const results::UpdateStep step = m_update->tick(m_session);
+    applyUpdateStep(step);
+    if (step.requestNext) {
+        requestInBackground(); // the next span of days of an archive far behind
+    }
 }
 
 void TransferPanel::applyUpdateStep(const results::UpdateStep& step)

@@ -97,6 +97,8 @@ Q_SIGNALS:
 
 private:
     void applyUpdateStep(const results::UpdateStep& step);
+    /// Makes the update's request (the first, or the next of a series) off the window's thread.
+    void requestInBackground();
 
     Services m_services;
     session::Session& m_session;

@@ -281,6 +281,42 @@ private Q_SLOTS:
         saveScreenshot(w, "ultimo-sorteo.png");
     }
 
+    // The new draw's document cannot be downloaded: the document kept from an older draw is not
+    // shown under the new draw's title; the "ATENCIÓN:" text is.
+    void aFailedDocumentDownloadNeverShowsTheOldDocument()
+    {
+        QTemporaryDir scratch;
+        const std::string pdf = onePagePdf(scratch.filePath(QStringLiteral("acta.pdf")));
+        const auto real = testing::loadRealDraws();
+        const std::vector<storage::DrawRecord> answered(real.end() - 40, real.end());
+        TestHttpServer server([&](const testing::SeenRequest& request) {
+            if (request.target.rfind("/servicios/", 0) == 0) {
+                return ServerReply::ok(serviceAnswer(answered, "\\/f\\/acta.pdf"));
+            }
+            return ServerReply::withStatus(404, "Not Found", "no");
+        });
+        results::CurlHttpClient http(quickFiles());
+        results::CurlHttpClient files(quickFiles());
+        UiFixture f(kToday);
+        f.writeDraws({real.begin(), real.end() - 3});
+        f.dir.write("guiauso.pdf", pdf); // an older draw's document
+        ui::Principal& w = f.window(&http, server.baseUrl(), &files);
+        QVERIFY(w.startup());
+        ui::UltimoSorteoTab* tab = w.ultimo();
+
+        w.startUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.requestRunning(), 10000);
+        w.updateTick();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.reportRunning(), 10000);
+        QCOMPARE(tab->label8->text(), QStringLiteral("-Informe del Sábado, 9 de agosto del 2025"));
+        QVERIFY(!tab->webBrowser1->isVisibleTo(tab));
+        QVERIFY(tab->text1->isVisibleTo(tab));
+        QCOMPARE(tab->text1->toPlainText(),
+                 QStringLiteral("\nATENCIÓN:\nLos datos del sorteo aún no están disponibles. "
+                                "Intente más tarde."));
+        QCOMPARE(f.dir.read("guiauso.pdf"), std::vector<std::uint8_t>(pdf.begin(), pdf.end()));
+    }
+
     void enteringTheReportTabDuringAnUpdateGoesBack()
     {
         TestHttpServer server(

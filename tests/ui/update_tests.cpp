@@ -161,6 +161,61 @@ private Q_SLOTS:
         QCOMPARE(f.dir.read("kalinume.dat"), before);
     }
 
+    // An archive 120 days behind: the window makes the successive requests the update asks for,
+    // oldest first, and ends with every draw in.
+    void anArchiveFarBehindIsFilledRequestByRequest()
+    {
+        const auto real = testing::loadRealDraws();
+        const domain::DayCount today = real.back().drawDate + 1;
+        std::vector<storage::DrawRecord> archived;
+        for (const auto& d : real) {
+            if (d.drawDate <= today - 120) {
+                archived.push_back(d);
+            }
+        }
+        // Answers the draws between the dates asked for.
+        TestHttpServer server([&](const testing::SeenRequest& request) {
+            const auto dateAfter = [&](const std::string& key) {
+                const std::string t = request.target.substr(request.target.find(key) + key.size());
+                return domain::dayCountFromCivil(std::stoi(t.substr(0, 4)),
+                                                 std::stoi(t.substr(4, 2)),
+                                                 std::stoi(t.substr(6, 2)));
+            };
+            const domain::DayCount first = dateAfter("fechaInicioInclusiva=");
+            const domain::DayCount last = dateAfter("fechaFinInclusiva=");
+            std::vector<storage::DrawRecord> inside;
+            for (const auto& d : real) {
+                if (d.drawDate >= first && d.drawDate <= last) {
+                    inside.push_back(d);
+                }
+            }
+            return ServerReply::ok(serviceAnswer(inside));
+        });
+        results::CurlHttpClient http(quickOptions());
+        UiFixture f(today);
+        f.writeDraws(archived);
+        ui::Principal& w = f.window(&http, server.baseUrl());
+        QVERIFY(w.startup());
+        const ui::TransferPanel* t = w.transfer();
+
+        w.startUpdate();
+        QCOMPARE(t->label6->text(), QStringLiteral("CONECTANDO AL SERVIDOR (1 de 3)"));
+        for (int request = 1; request <= 3; ++request) {
+            QTRY_VERIFY_WITH_TIMEOUT(!w.requestRunning(), 10000);
+            QCOMPARE(t->label6->text(), QStringLiteral("BUSCANDO SORTEOS (%1 de 3)").arg(request));
+            QCOMPARE(tickUntilIdle(w, 10), 1);
+            QCOMPARE(w.requestRunning(), request < 3);
+        }
+        QCOMPARE(t->label6->text(), QStringLiteral("TRANSFERENCIA FINALIZADA"));
+        QCOMPARE(t->progressBar1->value(), 5);
+        const auto added = static_cast<int>(real.size() - archived.size());
+        QCOMPARE(t->label59->text(), QStringLiteral("%1 sorteos").arg(added));
+        QVERIFY(f.dialogs.shown.empty());
+        QCOMPARE(f.dir.read("kalinume.dat"), testing::encodeArchive(real));
+        QCOMPARE(server.requests().size(), std::size_t{3});
+        QCOMPARE(w.general()->hScroll1->value(), 8);
+    }
+
     void wrongClockMakesNoRequest()
     {
         TestHttpServer server([](const testing::SeenRequest&) { return ServerReply::ok("[]"); });

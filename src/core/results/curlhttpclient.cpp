@@ -165,6 +165,11 @@ HttpResponse CurlHttpClient::get(const std::string& url)
     response.statusText =
         transfer.reason.empty() ? standardReason(response.status) : transfer.reason;
     response.body = std::move(transfer.body);
+    char* contentType = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK &&
+        contentType != nullptr) {
+        response.contentType = contentType;
+    }
     return response;
 }
 

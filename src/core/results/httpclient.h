@@ -15,6 +15,8 @@ struct HttpResponse
     std::string body;
     /// Why the request failed before a whole answer came; empty on success.
     std::string error;
+    /// The answer's Content-Type header ("text/html; charset=UTF-8"); empty when it sent none.
+    std::string contentType{};
 
     bool failed() const { return !error.empty(); }
 };

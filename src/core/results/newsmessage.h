@@ -17,6 +17,10 @@ namespace kalibet::results {
 
 inline constexpr const char* kNewsFileName = "informe.dat";
 inline constexpr const char* kNewsTempName = "informe.tmp";
+/// The charset the server declared for informe.dat in its Content-Type header, kept beside it
+/// (missing when it declared none).
+inline constexpr const char* kNewsCharsetName = "informe.cs";
+inline constexpr const char* kNewsCharsetTempName = "informe.cst";
 /// A news page shorter than this is no new message.
 inline constexpr std::size_t kShortestNews = 301;
 
@@ -56,9 +60,28 @@ struct NewsRequest
 std::optional<NewsRequest> prepareNews(session::Session& session);
 
 /// Downloads the news page to informe.dat (time-out, size cap, temporary file then rename; a
-/// failure keeps the old file). Touches only the client and the two files, so it may run off
-/// the window's thread.
+/// failure keeps the old file) and keeps the charset of its Content-Type header in informe.cs.
+/// Touches only the client and those files, so it may run off the window's thread.
 void downloadNews(HttpClient& files, const NewsRequest& request);
+
+/// The charset a Content-Type value or a <meta> tag's text declares ("charset=..."), in lower
+/// case without quotes; empty when there is none.
+std::string declaredCharset(std::string_view text);
+
+/// The charset the page's first <meta charset="..."> or <meta http-equiv="Content-Type"
+/// content="...; charset=..."> declares; empty when none does.
+std::string metaCharset(std::string_view page);
+
+/// The news page as UTF-8 text, decoded by its declared charset: a UTF-8 byte-order mark, then
+/// the HTTP header's charset (`headerCharset`), then the page's <meta>, and Windows-1252 when
+/// none of them names a charset the program knows. UTF-8 and Windows-1252 are known; the labels
+/// of ISO-8859-1 (latin1, us-ascii...) are read as Windows-1252, as web browsers read them. Bytes
+/// that are not valid UTF-8 in a UTF-8 page become U+FFFD.
+std::string decodeNewsPage(std::string_view bytes, std::string_view headerCharset = {});
+
+/// The bytes of informe.dat at `newsFile` decoded as above, with the header charset kept in
+/// informe.cs beside it.
+std::string newsPageText(std::string_view bytes, const std::filesystem::path& newsFile);
 
 /// Reads informe.dat back: a page of at least 301 characters whose length differs from the old
 /// one is a new message; its "web:" address (up to ">", spaces read as "/") replaces webAddress

@@ -2,10 +2,14 @@
 
 #include "results/downloadcopy.h"
 #include "results/filedownload.h"
+#include "results/requestaddress.h"
+#include "results/resultsparse.h"
 #include "results/textscanner.h"
 #include "session/session.h"
+#include "storage/recordfile.h"
 
 #include <fstream>
+#include <system_error>
 
 namespace kalibet::results {
 
@@ -47,7 +51,47 @@ std::string firstBytes(const std::filesystem::path& path, std::size_t n)
     return bytes;
 }
 
+// What guiauso.id holds for a document: its draw and its address.
+std::string documentId(const OfficialReport::DocumentDownload& d)
+{
+    return serviceDate(d.drawDate) + "\n" + percentEncodeUnsafe(d.url) + "\n";
+}
+
+std::string readSmallFile(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > 4096) {
+        return {};
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!storage::readWholeFile(path, bytes)) {
+        return {};
+    }
+    return {bytes.begin(), bytes.end()};
+}
+
+// The date of the last "fecha_sorteo" that starts before `before` (a position in `copy`).
+std::optional<domain::DayCount> lastDateBefore(std::string_view copy, std::size_t before)
+{
+    TextScanner scan{std::string(copy)};
+    std::optional<domain::DayCount> date;
+    while (scan.find("fecha_sorteo\"") && scan.position() < before) {
+        date = readAnswerDate(scan);
+    }
+    return date;
+}
+
 } // namespace
+
+std::string reportTitle(domain::DayCount newestDate)
+{
+    // With no draw there is no date to name (day 0 would read as 30 December 1899).
+    if (newestDate <= 0) {
+        return "-Informe";
+    }
+    return "-Informe del " + domain::longDateText(newestDate);
+}
 
 std::string raros(std::string_view text)
 {
@@ -80,6 +124,13 @@ ReportData readReport(std::string_view copy)
     data.prizes = prizes;
 
     scan.rewind();
+    std::size_t documentsAt = 0;
+    {
+        TextScanner first{std::string(copy)};
+        if (first.find("documentos")) {
+            documentsAt = first.position();
+        }
+    }
     const auto documents = distance(scan, "documentos", "urlContenido", ":");
     if (documents && *documents < kWindow && scan.find("\"")) {
         std::string path = scan.collect("\"");
@@ -89,6 +140,7 @@ ReportData readReport(std::string_view copy)
         // Only a path on the operator's host: "https://host" + "@elsewhere/..." would not be.
         if (path.starts_with('/')) {
             data.documentPath = std::move(path);
+            data.documentDate = lastDateBefore(copy, documentsAt);
         }
     }
     return data;
@@ -104,27 +156,27 @@ ReportView OfficialReport::run(int mode, std::string_view copy, domain::DayCount
 {
     ReportView view;
     m_reportUrl.clear();
-    view.label8 = "-Informe del " + domain::longDateText(newestDate);
+    view.label8 = reportTitle(newestDate);
 
     const ReportData data = readReport(copy);
     view.prizes = data.prizes;
-    if (!data.documentPath) {
+    const std::optional<DocumentDownload> target = documentOf(data, newestDate, dataPath);
+    if (!target) {
         view.text1 = notAvailableText();
         return view;
     }
-    const DocumentDownload target = downloadOf(*data.documentPath, dataPath);
-    m_reportUrl = target.url;
+    m_reportUrl = target->url;
     view.reportUrl = m_reportUrl;
 
-    const std::filesystem::path& document = target.document;
     if (mode == 0) {
-        download(m_files, target);
+        (void)download(m_files, *target);
         m_reportDownloaded = true;
     }
 
-    // Show the document.
-    if (!m_reportDownloaded &&
-        (m_reportUrl.empty() || toUpperAscii(firstBytes(document, 4)) != "%PDF")) {
+    // Show the document: only the one guiauso.id names for this draw, whatever was downloaded.
+    const bool ours =
+        readSmallFile(target->document.parent_path() / kDocumentIdName) == documentId(*target);
+    if (!ours || (!m_reportDownloaded && toUpperAscii(firstBytes(target->document, 4)) != "%PDF")) {
         view.text1 = notAvailableText();
         return view;
     }
@@ -144,32 +196,56 @@ ReportView OfficialReport::run(int mode, session::Session& session, bool pdfView
 }
 
 std::optional<OfficialReport::DocumentDownload>
-OfficialReport::documentDownload(std::string_view copy, const std::filesystem::path& dataPath) const
+OfficialReport::documentDownload(std::string_view copy, domain::DayCount newestDate,
+                                 const std::filesystem::path& dataPath) const
 {
-    const ReportData data = readReport(copy);
-    if (!data.documentPath) {
+    return documentOf(readReport(copy), newestDate, dataPath);
+}
+
+std::optional<OfficialReport::DocumentDownload>
+OfficialReport::documentOf(const ReportData& data, domain::DayCount newestDate,
+                           const std::filesystem::path& dataPath) const
+{
+    // No draw, no document; and a document the answer gives for another draw is not this one's.
+    if (!data.documentPath || newestDate <= 0 ||
+        (data.documentDate && *data.documentDate != newestDate)) {
         return std::nullopt;
     }
-    return downloadOf(*data.documentPath, dataPath);
+    return downloadOf(*data.documentPath, newestDate, dataPath);
 }
 
 OfficialReport::DocumentDownload
-OfficialReport::downloadOf(const std::string& documentPath,
+OfficialReport::downloadOf(const std::string& documentPath, domain::DayCount drawDate,
                            const std::filesystem::path& dataPath) const
 {
-    return {m_host + documentPath, dataPath / kDocumentName, dataPath / kDocumentTempName};
+    return {m_host + documentPath, dataPath / kDocumentName, dataPath / kDocumentTempName,
+            drawDate};
 }
 
 std::optional<OfficialReport::DocumentDownload>
 OfficialReport::documentDownload(session::Session& session) const
 {
     return documentDownload(readDownloadCopy(session.pathOf(session::Session::kDownloadCopyName)),
-                            session.dataPath());
+                            session.archive().newestDate(), session.dataPath());
 }
 
-void OfficialReport::download(HttpClient& files, const DocumentDownload& download)
+bool OfficialReport::download(HttpClient& files, const DocumentDownload& download)
 {
-    (void)downloadToFile(files, download.url, download.document, download.temporary);
+    const std::filesystem::path folder = download.document.parent_path();
+    const std::filesystem::path id = folder / kDocumentIdName;
+    // guiauso.pdf is about to change: until the new one is whole it belongs to no draw.
+    std::error_code ec;
+    std::filesystem::remove(id, ec);
+    if (ec) {
+        return false; // left as it is: the old document keeps its draw
+    }
+    if (!downloadToFile(files, download.url, download.document, download.temporary)) {
+        return false;
+    }
+    const std::string text = documentId(download);
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
+    return storage::replaceFileAtomically(id, folder / kDocumentIdTempName, bytes).ok();
 }
 
 std::optional<std::string> OfficialReport::text1Clicked() const

@@ -30,33 +30,49 @@ struct ReportData
     /// "documentos"), with \u00c1 and \u00c9 turned into "Á" and "É"; empty when there is none or
     /// it does not start with "/" (it must stay on the operator's host).
     std::optional<std::string> documentPath;
+    /// The draw the document belongs to: the date of the last "fecha_sorteo" before its
+    /// "documentos" key (each draw of the answer starts with its date). Nothing when no readable
+    /// date comes before it.
+    std::optional<domain::DayCount> documentDate;
 };
 
 /// Reads the prize breakdown and the document path from the download copy.
 ReportData readReport(std::string_view copy);
 
+/// The report title Label8 for the newest draw: "-Informe del Lunes, 20 de enero del 2025", or
+/// "-Informe" when the archive holds no draw (date 0).
+std::string reportTitle(domain::DayCount newestDate);
+
 /// The report panel as it must be shown.
 struct ReportView
 {
-    /// Label8: "-Informe del Lunes, 20 de enero del 2025".
+    /// Label8: "-Informe del Lunes, 20 de enero del 2025" (see reportTitle).
     std::string label8;
     /// Label10 (0..4); empty: the labels keep their previous texts.
     std::optional<std::array<std::string, 5>> prizes;
     /// The address of the official document of the newest draw (reportUrl); empty when none.
     std::string reportUrl;
-    /// true: hide Text1 and show the document (reportUrl; after a download also held in
-    /// guiauso.pdf). false: show Text1 with `text1`.
+    /// true: hide Text1 and show the document held in guiauso.pdf, which is then known to be the
+    /// document of the title's draw. false: show Text1 with `text1` (the "ATENCIÓN:" text when
+    /// the stored document is missing, failed to download or belongs to another draw).
     bool showDocument = false;
     std::string text1;
 };
 
 /// The official prize report of the newest draw, with its state: reportUrl, reportDownloaded and
 /// readerMissing.
+///
+/// Which draw guiauso.pdf belongs to is kept beside it in guiauso.id (the draw's date as
+/// yyyymmdd and the document's address, one line each). A download removes that file first and
+/// writes it only once the new document is in place, so after a failed download or a crash the
+/// old document is never taken for the new draw's one.
 class OfficialReport
 {
 public:
     static constexpr const char* kDocumentName = "guiauso.pdf";
     static constexpr const char* kDocumentTempName = "guiauso.tmp";
+    static constexpr const char* kDocumentIdName = "guiauso.id";
+    static constexpr const char* kDocumentIdTempName = "guiauso.idt";
 
     /// `files`: the client for documents (CurlOptions::forFiles()). `host`: the operator's web
     /// site, the prefix of the document path.
@@ -65,27 +81,35 @@ public:
     /// At the start of every online update.
     void resetDownloaded() { m_reportDownloaded = false; }
 
-    /// Runs the report. Mode 1 shows it from the data held; mode 0 (after an online update) also
-    /// downloads the document to guiauso.pdf (time-out, size cap, temporary file then rename;
-    /// failures ignored). `pdfViewerAvailable`: whether the program can show PDF documents.
+    /// Runs the report for the newest archived draw (`newestDate`). Mode 1 shows it from the data
+    /// held; mode 0 (after an online update) also downloads the document to guiauso.pdf (time-out,
+    /// size cap, temporary file then rename; failures ignored). The document is shown only when
+    /// guiauso.id says it is the one of `newestDate` at the address the copy names; a document
+    /// the copy gives for another draw is not there yet. `pdfViewerAvailable`: whether the
+    /// program can show PDF documents.
     ReportView run(int mode, std::string_view copy, domain::DayCount newestDate,
                    const std::filesystem::path& dataPath, bool pdfViewerAvailable);
     /// The same over the session's download copy, archive and data folder.
     ReportView run(int mode, session::Session& session, bool pdfViewerAvailable);
 
     /// Mode 0's download on its own, so that it can run off the window's thread: the document's
-    /// address and files, or none when the copy names no document.
+    /// address and files, or none when the copy names no document of the draw `newestDate`.
     struct DocumentDownload
     {
         std::string url;
         std::filesystem::path document;
         std::filesystem::path temporary;
+        /// The draw the document belongs to, kept in guiauso.id.
+        domain::DayCount drawDate = 0;
     };
     std::optional<DocumentDownload> documentDownload(std::string_view copy,
+                                                     domain::DayCount newestDate,
                                                      const std::filesystem::path& dataPath) const;
     std::optional<DocumentDownload> documentDownload(session::Session& session) const;
-    /// Downloads the document (touches only the client and the two files).
-    static void download(HttpClient& files, const DocumentDownload& download);
+    /// Downloads the document and then records its draw in guiauso.id (touches only the client
+    /// and those files). False when the download failed: guiauso.id is then gone, so the old
+    /// document is shown for no draw.
+    static bool download(HttpClient& files, const DocumentDownload& download);
     /// The download is done: mode 1 now shows the document as mode 0 would have.
     void markDownloaded() { m_reportDownloaded = true; }
 
@@ -96,8 +120,11 @@ public:
     std::optional<std::string> text1Clicked() const;
 
 private:
+    /// The document of the draw `newestDate` that `data` names, or none.
+    std::optional<DocumentDownload> documentOf(const ReportData& data, domain::DayCount newestDate,
+                                               const std::filesystem::path& dataPath) const;
     /// The document on the operator's host at `documentPath`, and where it is saved.
-    DocumentDownload downloadOf(const std::string& documentPath,
+    DocumentDownload downloadOf(const std::string& documentPath, domain::DayCount drawDate,
                                 const std::filesystem::path& dataPath) const;
 
     HttpClient& m_files;

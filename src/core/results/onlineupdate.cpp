@@ -32,10 +32,51 @@ session::Message notConnectedMessage()
             "Error de conexión", session::Icon::Warning};
 }
 
+session::Message missingDrawsMessage(domain::DayCount from)
+{
+    return {"Faltan los sorteos desde el " + domain::longDateText(from) +
+                ". Vuelva a bajar los sorteos nuevos más tarde para completarlos.",
+            "Sorteos incompletos", session::Icon::Warning};
+}
+
 OnlineUpdate::OnlineUpdate(HttpClient& http, std::string host)
     : m_http(http)
     , m_host(std::move(host))
 {}
+
+std::string OnlineUpdate::statusText(const char* text) const
+{
+    if (m_spans.size() <= 1) {
+        return text;
+    }
+    return std::string(text) + " (" + std::to_string(m_spanIndex + 1) + " de " +
+           std::to_string(m_spans.size()) + ")";
+}
+
+void OnlineUpdate::refreshAfter(UpdateStep& step, int newDrawCount)
+{
+    UpdateRefreshes& r = step.refreshes;
+    r.clearPenaFilter = true;
+    r.escruta = newDrawCount;
+    if (newDrawCount != 0) {
+        r.slider = std::min(newDrawCount, kMaxSliderAfterUpdate);
+    }
+    r.drawStatus = true;
+    r.selectDraws = true;
+    r.officialReport = true;
+    r.describeSelection = true;
+    r.idlePicture = true;
+}
+
+void OnlineUpdate::reportMissing(UpdateStep& step) const
+{
+    if (m_spans.size() <= 1) {
+        return; // a single request that fails leaves no hole: the archive is just not up to date
+    }
+    const domain::DayCount from = m_spans[m_spanIndex].first;
+    step.missingFrom = from;
+    step.messages.push_back(missingDrawsMessage(from));
+}
 
 OnlineUpdate::Start OnlineUpdate::start(const storage::DrawArchive& archive, domain::DayCount today)
 {
@@ -46,14 +87,17 @@ OnlineUpdate::Start OnlineUpdate::start(const storage::DrawArchive& archive, dom
         result.step.panel = m_panel;
         return result;
     }
-    m_url = requestAddress(today, m_host);
+    m_spans = requestSpans(archive.newestDate(), today);
+    m_spanIndex = 0;
+    m_seriesNew = 0;
+    m_url = requestAddress(m_spans.front(), m_host);
     m_body.clear();
     m_bodyLength = 0;
     m_newDrawCount = 0;
     m_updateTicks = 0;
     m_updatePhase = kRequesting;
     m_panel.progress = 1;
-    m_panel.label6 = kConnectingText;
+    m_panel.label6 = statusText(kConnectingText);
     // A new start while an update is waiting issues a new request; no tick runs meanwhile.
     m_panel.timerEnabled = false;
     result.started = true;
@@ -77,7 +121,7 @@ UpdateStep OnlineUpdate::request()
     m_bodyLength = domain::utf8Length(m_body);
     m_panel.label58 = std::to_string(m_bodyLength);
     if (m_bodyLength > kShortestAnswer) {
-        m_panel.label6 = kSearchingText;
+        m_panel.label6 = statusText(kSearchingText);
     }
     m_updatePhase = kWaiting;
     m_panel.timerEnabled = true;
@@ -94,11 +138,18 @@ UpdateStep OnlineUpdate::tick(session::Session& session)
     }
     ++m_updateTicks;
 
-    if (m_updateTicks == kGiveUpTick && m_panel.label6 == kConnectingText) {
+    // Label6 still reads "CONECTANDO AL SERVIDOR" exactly when no answer came.
+    if (m_updateTicks == kGiveUpTick && m_bodyLength <= kShortestAnswer) {
         step.messages.push_back(notConnectedMessage());
         m_panel.timerEnabled = false;
         m_panel.progress = 0;
         m_panel.label6.clear();
+        reportMissing(step);
+        if (m_seriesNew > 0) {
+            // The draws of the earlier requests are in: the views show them.
+            m_newDrawCount = m_seriesNew;
+            refreshAfter(step, m_newDrawCount);
+        }
         step.panel = m_panel;
         return step;
     }
@@ -115,16 +166,49 @@ UpdateStep OnlineUpdate::tick(session::Session& session)
             step.messages.push_back(
                 session::storageFailureMessage(saved, "guardar la copia de la descarga"));
         }
-        m_panel.label6 = kAnalysingText;
+        m_panel.label6 = statusText(kAnalysingText);
         const int year = domain::civilFromDayCount(session.today()).year;
-        MergeResult merge = mergeResults(session.archive(), content, m_bodyLength, year);
-        m_newDrawCount = merge.newDrawCount;
-        m_parseFailed = m_parseFailed || merge.parseFailed;
-        if (merge.stopTimer) {
-            m_panel.timerEnabled = false;
+        MergeResult merge = mergeResults(session.archive(), content, year);
+        // Label59 counts the draws of the whole series.
+        for (std::size_t i = 1; i <= merge.label59Texts.size(); ++i) {
+            step.label59Texts.push_back(newDrawsText(static_cast<std::size_t>(m_seriesNew) + i));
         }
-        step.messages.insert(step.messages.end(), merge.messages.begin(), merge.messages.end());
-        step.label59Texts = std::move(merge.label59Texts);
+
+        if (merge.complete && m_spanIndex + 1 < m_spans.size()) {
+            // On to the next span of the series; "no new draws" in one span says nothing yet.
+            m_seriesNew += merge.appended;
+            ++m_spanIndex;
+            m_url = requestAddress(m_spans[m_spanIndex], m_host);
+            m_body.clear();
+            m_bodyLength = 0;
+            m_updatePhase = kRequesting;
+            m_panel.progress = 1;
+            m_panel.label6 = statusText(kConnectingText);
+            m_panel.timerEnabled = false;
+            step.requestNext = true;
+            step.refreshes.drawStatus = true;
+            step.panel = m_panel;
+            return step;
+        }
+
+        if (m_seriesNew == 0) {
+            m_newDrawCount = merge.newDrawCount;
+            m_parseFailed = m_parseFailed || merge.parseFailed;
+            if (merge.stopTimer) {
+                m_panel.timerEnabled = false;
+            }
+            step.messages.insert(step.messages.end(), merge.messages.begin(), merge.messages.end());
+        } else {
+            // The earlier requests appended draws: whatever this answer brought, they are shown.
+            m_newDrawCount = m_seriesNew + merge.appended;
+            if (!merge.complete || merge.appended > 0) {
+                step.messages.insert(step.messages.end(), merge.messages.begin(),
+                                     merge.messages.end());
+            }
+        }
+        if (!merge.complete) {
+            reportMissing(step);
+        }
         step.text1 = std::move(merge.text1);
         step.refreshes.drawStatus = merge.drawStatusRefresh;
     }
@@ -144,17 +228,7 @@ UpdateStep OnlineUpdate::tick(session::Session& session)
     m_panel.progress = 2;
     m_panel.timerEnabled = false;
     if (!m_parseFailed) {
-        UpdateRefreshes& r = step.refreshes;
-        r.clearPenaFilter = true;
-        r.escruta = m_newDrawCount;
-        if (m_newDrawCount != 0) {
-            r.slider = std::min(m_newDrawCount, kMaxSliderAfterUpdate);
-        }
-        r.drawStatus = true;
-        r.selectDraws = true;
-        r.officialReport = true;
-        r.describeSelection = true;
-        r.idlePicture = true;
+        refreshAfter(step, m_newDrawCount);
     }
     m_panel.label6 = kFinishedText;
     m_panel.progress = 5;

@@ -3,6 +3,7 @@
 #include "addresses.h"
 #include "domain/calendar.h"
 #include "results/httpclient.h"
+#include "results/requestaddress.h"
 #include "session/messages.h"
 #include "storage/drawarchive.h"
 
@@ -60,12 +61,25 @@ struct UpdateStep
     /// Switch SSTab1 to its first tab.
     bool firstTab = false;
     UpdateRefreshes refreshes;
+    /// The archive was further behind than one request reaches and the update asks for the next
+    /// span of days: the window makes request() again (Timer1 is off meanwhile).
+    bool requestNext = false;
+    /// A request of such a series failed: the draws from this day on are still missing (the
+    /// message that says so is among `messages`).
+    std::optional<domain::DayCount> missingFrom;
 };
 
 /// The online update of the draws: the start steps, the request and the ticks of the one-second
 /// timer Timer1, as a state machine. The window calls start(), paints, calls request() (which
 /// blocks until the answer or the client's time-out), then tick() every second while
-/// panel().timerEnabled, and shows each returned step.
+/// panel().timerEnabled, and shows each returned step. A step with `requestNext` asks for
+/// request() again, then the ticks as before.
+///
+/// An archive whose newest draw is older than the usual request reaches is filled by a series of
+/// requests, oldest first (requestSpans); each answer is merged before the next request. Label6
+/// carries " (k de n)" during such a series and Label59 counts the draws of the whole series. A
+/// request of the series that fails ends it: what came before stays appended, the views are
+/// refreshed over it, and the user is told from which date draws are missing.
 ///
 /// Before start() the window itself clears Label59, resets the report's downloaded flag, stops a
 /// running prize alert and closes the information window; it does nothing at all while the
@@ -86,7 +100,8 @@ public:
     };
     Start start(const storage::DrawArchive& archive, domain::DayCount today);
 
-    /// The request of the started update: one GET of the request address. Shows the characters
+    /// The request of the started update (or the next one of a series): one GET of the request
+    /// address. Shows the characters
     /// received in Label58, "BUSCANDO SORTEOS" for an answer longer than 100 characters, and
     /// enables Timer1. The download error message when the server answered another status.
     UpdateStep request();
@@ -98,6 +113,9 @@ public:
 
     const TransferPanel& panel() const { return m_panel; }
     const std::string& requestUrl() const { return m_url; }
+    /// The spans of days the started update asks for, oldest first, and which one is under way.
+    const std::vector<RequestSpan>& spans() const { return m_spans; }
+    std::size_t spanIndex() const { return m_spanIndex; }
     /// The body of the last answer (RichTextBox1).
     const std::string& body() const { return m_body; }
     int updateTicks() const { return m_updateTicks; }
@@ -106,6 +124,13 @@ public:
     int newDrawCount() const { return m_newDrawCount; }
 
 private:
+    /// A Label6 text, with the place in a series of requests when there is one.
+    std::string statusText(const char* text) const;
+    /// The refreshes after new draws were appended.
+    static void refreshAfter(UpdateStep& step, int newDrawCount);
+    /// The message that draws are missing from the first day of the request under way.
+    void reportMissing(UpdateStep& step) const;
+
     HttpClient& m_http;
     std::string m_host;
     std::string m_url;
@@ -116,9 +141,16 @@ private:
     int m_updatePhase = 0;
     bool m_parseFailed = false;
     int m_newDrawCount = 0;
+    std::vector<RequestSpan> m_spans;
+    std::size_t m_spanIndex = 0;
+    /// Draws appended by the earlier requests of the series.
+    int m_seriesNew = 0;
 };
 
 /// "No conectado: ..." ("Error de conexión", warning).
 session::Message notConnectedMessage();
+/// "Faltan los sorteos desde el <long date>. ..." ("Sorteos incompletos", warning): a series of
+/// requests stopped before it reached today.
+session::Message missingDrawsMessage(domain::DayCount from);
 
 } // namespace kalibet::results

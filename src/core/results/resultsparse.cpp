@@ -54,15 +54,17 @@ std::int16_t numberOf(std::string_view text)
         std::min(value, int{std::numeric_limits<std::int16_t>::max()}));
 }
 
-std::string countText(std::size_t n)
-{
-    return n == 1 ? "1 sorteo" : std::to_string(n) + " sorteos";
-}
-
 } // namespace
 
-ParsedResults parseResults(std::string_view copy, std::size_t receivedSize,
-                           domain::DayCount newestDate)
+std::optional<domain::DayCount> readAnswerDate(TextScanner& scan)
+{
+    const std::string year = scan.busca("\"", "-");
+    const std::string month = scan.collect("-");
+    const std::string day = scan.collect(" ");
+    return dateOf(year, month, day);
+}
+
+ParsedResults parseResults(std::string_view copy, domain::DayCount newestDate)
 {
     ParsedResults out;
     TextScanner scan{std::string(copy)};
@@ -73,29 +75,25 @@ ParsedResults parseResults(std::string_view copy, std::size_t receivedSize,
         return out;
     };
 
-    // New dates, newest first, from every "fecha_sorteo" before the unread tail.
+    // New dates, newest first, from every "fecha_sorteo" of the answer. The draws listed last are
+    // the oldest ones: skipping any of them would leave a hole that no later update can fill, as
+    // the archive's newest date would already have passed them.
     std::vector<domain::DayCount> newDates;
-    const auto limit = static_cast<long long>(receivedSize) - static_cast<long long>(kUnreadTail);
-    long long lastPosition = 0;
-    while (lastPosition < limit) {
-        // The key with its closing quotation mark, then the opening quotation mark of the value.
-        std::string year;
-        if (scan.find("fecha_sorteo\"")) {
-            year = scan.busca("\"", "-");
-        }
-        const std::string month = scan.collect("-");
-        const std::string day = scan.collect(" ");
-        const auto date = dateOf(year, month, day);
+    bool anyDate = false;
+    // The key with its closing quotation mark, then the opening quotation mark of the value.
+    while (scan.find("fecha_sorteo\"")) {
+        anyDate = true;
+        const std::size_t at = scan.position();
+        const auto date = readAnswerDate(scan);
         if (!date) {
-            return fail("not a date: " + year + "-" + month + "-" + day);
+            return fail("not a date at " + std::to_string(at));
         }
         if (*date > newestDate) {
-            if (newDates.size() == kMaxNewDraws) {
-                return fail("more than 50 new dates");
-            }
             newDates.push_back(*date);
         }
-        lastPosition = static_cast<long long>(scan.position());
+    }
+    if (!anyDate) {
+        return fail("no date in the answer");
     }
 
     // The i-th "combinacion" goes with the i-th new date.
@@ -126,16 +124,15 @@ ParsedResults parseResults(std::string_view copy, std::size_t receivedSize,
         }
         draw.drawDate = newDates[i];
         out.newestFirst.push_back(draw);
-        out.label59Texts.push_back(countText(out.newestFirst.size()));
+        out.label59Texts.push_back(newDrawsText(out.newestFirst.size()));
     }
     return out;
 }
 
-MergeResult mergeResults(storage::DrawArchive& archive, std::string_view copy,
-                         std::size_t receivedSize, int currentYear)
+MergeResult mergeResults(storage::DrawArchive& archive, std::string_view copy, int currentYear)
 {
     MergeResult result;
-    const ParsedResults parsed = parseResults(copy, receivedSize, archive.newestDate());
+    const ParsedResults parsed = parseResults(copy, archive.newestDate());
     result.label59Texts = parsed.label59Texts;
 
     if (parsed.failed) {
@@ -164,13 +161,20 @@ MergeResult mergeResults(storage::DrawArchive& archive, std::string_view copy,
             return result;
         }
     }
-    result.newDrawCount = static_cast<int>(parsed.newestFirst.size());
+    result.appended = static_cast<int>(parsed.newestFirst.size());
+    result.complete = true;
+    result.newDrawCount = result.appended;
     if (result.newDrawCount == 0) {
         result.messages.push_back(noNewDrawsMessage());
         result.newDrawCount = 1;
     }
     result.drawStatusRefresh = true;
     return result;
+}
+
+std::string newDrawsText(std::size_t n)
+{
+    return n == 1 ? "1 sorteo" : std::to_string(n) + " sorteos";
 }
 
 session::Message noNewDrawsMessage()

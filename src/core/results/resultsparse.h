@@ -15,10 +15,12 @@ namespace kalibet::results {
 
 /// Answers of this many characters or fewer count as no answer.
 inline constexpr std::size_t kShortestAnswer = 100;
-/// The draws listed in about the last this many characters of an answer are not read.
-inline constexpr std::size_t kUnreadTail = 10000;
-/// At most this many new draws are taken from one answer.
-inline constexpr std::size_t kMaxNewDraws = 50;
+
+class TextScanner;
+
+/// Reads the value of a "fecha_sorteo" key whose name (with its closing quotation mark) `scan`
+/// has just passed: year-month-day up to the space. Nothing when it is not a calendar date.
+std::optional<domain::DayCount> readAnswerDate(TextScanner& scan);
 
 /// What the parse found in the download copy, before anything is written.
 struct ParsedResults
@@ -28,24 +30,29 @@ struct ParsedResults
     /// The texts Label59 shows one after the other while draws are accepted ("1 sorteo",
     /// "2 sorteos", ...); the last one stays.
     std::vector<std::string> label59Texts;
-    /// True when a failure abandoned the parse (a date that is not a date, a 51st new date, a
+    /// True when a failure abandoned the parse (no date at all, a date that is not a date, a
     /// number outside 1..49 or a reintegro outside 0..9): nothing may be appended.
     bool failed = false;
     /// What failed, for diagnostics.
     std::string failure;
 };
 
-/// Reads the download copy: the dates of "fecha_sorteo" newer than `newestDate`, outside the last
-/// 10000 of `receivedSize` characters, paired in order with the values of "combinacion". A
-/// combination whose numbers or complementario read 0 ends the list there.
-ParsedResults parseResults(std::string_view copy, std::size_t receivedSize,
-                           domain::DayCount newestDate);
+/// Reads the download copy: every date of "fecha_sorteo" newer than `newestDate`, however many
+/// and wherever they lie in the answer, paired in order with the values of "combinacion". A
+/// combination whose numbers or complementario read 0 ends the list there. An answer without any
+/// "fecha_sorteo" is a failure.
+ParsedResults parseResults(std::string_view copy, domain::DayCount newestDate);
 
 /// Everything the results parse and merge did, for the window to show.
 struct MergeResult
 {
     /// Draws appended; 1 when there was none (the scrutiny then checks the newest draw only).
     int newDrawCount = 0;
+    /// Draws actually written to the archive (0 when there was none).
+    int appended = 0;
+    /// True when the whole answer was read and its new draws written; false when a failure
+    /// stopped the parse or the write (the draws of this answer are then not in the archive).
+    bool complete = false;
     /// True when the answer could not be read at all; the finish then skips every refresh.
     bool parseFailed = false;
     /// Message boxes, in the order to show them.
@@ -64,8 +71,10 @@ struct MergeResult
 /// draws oldest first only when the whole parse succeeded (a failed parse leaves kalinume.dat as
 /// it was, byte for byte), and says which messages to show. `currentYear` goes into the
 /// "Aun no hay datos de sorteos del" message.
-MergeResult mergeResults(storage::DrawArchive& archive, std::string_view copy,
-                         std::size_t receivedSize, int currentYear);
+MergeResult mergeResults(storage::DrawArchive& archive, std::string_view copy, int currentYear);
+
+/// Label59's text for `n` new draws: "1 sorteo", "2 sorteos", ...
+std::string newDrawsText(std::size_t n);
 
 /// "Todavía no hay sorteos nuevos." ("Pruebe más tarde").
 session::Message noNewDrawsMessage();

@@ -3,6 +3,7 @@
 #include "realdraws.h"
 #include "results/curlhttpclient.h"
 #include "results/downloadcopy.h"
+#include "results/newsmessage.h"
 #include "results/officialreport.h"
 #include "results/onlineupdate.h"
 #include "results/requestaddress.h"
@@ -225,7 +226,33 @@ TEST(CurlHttpClient, TheOfficialDocumentDownload)
     EXPECT_EQ(std::string(saved.begin(), saved.end()), pdf);
 
     garbage = true;
-    (void)report.run(0, copy, newest, dir.path(), true);
+    // The old document stays on disk but is not shown as the document of this draw.
+    EXPECT_FALSE(report.run(0, copy, newest, dir.path(), true).showDocument);
     EXPECT_EQ(dir.read("guiauso.pdf"), saved);
     EXPECT_FALSE(dir.exists("guiauso.tmp"));
+}
+
+// The news page with the charset its server declares: the header reaches the program.
+TEST(CurlHttpClient, TheNewsPageKeepsItsHeadersCharset)
+{
+    const std::string body = "<p>Espa\xC3\xB1"
+                             "a</p>";
+    TestHttpServer server([&](const kt::SeenRequest&) {
+        ServerReply reply = ServerReply::ok(body);
+        reply.headers = {{"Content-Type", "text/html; charset=UTF-8"}};
+        return reply;
+    });
+    results::CurlHttpClient files(results::CurlOptions::forFiles());
+    EXPECT_EQ(files.get(server.baseUrl() + "/kinforme.dat").contentType,
+              "text/html; charset=UTF-8");
+
+    kt::TempDir dir;
+    results::NewsRequest request;
+    request.address = server.baseUrl() + "/kinforme.dat";
+    request.page = dir.path() / "informe.dat";
+    request.temporary = dir.path() / "informe.tmp";
+    results::downloadNews(files, request);
+    const auto bytes = dir.read("informe.dat");
+    EXPECT_EQ(results::newsPageText(std::string(bytes.begin(), bytes.end()), request.page),
+              "<p>España</p>");
 }

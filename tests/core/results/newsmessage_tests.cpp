@@ -157,3 +157,109 @@ TEST(NewsMessage, NotFetchedWithoutPenasOrWithTodaysDraw)
         EXPECT_EQ(f.dir.exists("informe.dat"), c.pageCreated) << c.name;
     }
 }
+
+TEST(NewsPage, TheDeclaredCharset)
+{
+    struct Case
+    {
+        const char* text;
+        const char* charset;
+    };
+    for (const Case c : {
+             Case{"text/html; charset=UTF-8", "utf-8"},
+             Case{"text/html;charset=\"ISO-8859-1\"", "iso-8859-1"},
+             Case{"text/html; Charset = windows-1252 ; q=1", "windows-1252"},
+             Case{"<meta charset='utf-8'/>", "utf-8"},
+             Case{"text/html", ""},
+             Case{"", ""},
+         }) {
+        EXPECT_EQ(results::declaredCharset(c.text), c.charset) << c.text;
+    }
+    EXPECT_EQ(results::metaCharset("<html><head><title>charset=x</title><META "
+                                   "HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                                   "charset=utf-8\"></head>"),
+              "utf-8");
+    EXPECT_EQ(results::metaCharset("<meta name=\"x\"><meta charset=\"latin1\">"), "latin1");
+    EXPECT_EQ(results::metaCharset("<p>charset=utf-8</p>"), "") << "only a <meta> declares it";
+}
+
+// The news page is decoded by the charset its server or its <meta> declares, Windows-1252 when
+// none does: "España 5 €" in each encoding comes out the same.
+TEST(NewsPage, DecodedByItsDeclaredCharset)
+{
+    const std::string utf8 = "Espa\xC3\xB1"
+                             "a 5 \xE2\x82\xAC";
+    const std::string cp1252 = "Espa\xF1"
+                               "a 5 \x80";
+    const std::string latin1 = "Espa\xF1"
+                               "a 5 EUR";
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* header;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"nothing declared", "<p>" + cp1252 + "</p>", "", "<p>España 5 €</p>"},
+        {"header utf-8", "<p>" + utf8 + "</p>", "utf-8", "<p>España 5 €</p>"},
+        {"meta charset", "<meta charset=\"UTF-8\"><p>" + utf8 + "</p>", "",
+         "<meta charset=\"UTF-8\"><p>España 5 €</p>"},
+        {"meta http-equiv",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">" + utf8, "",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">España 5 €"},
+        {"meta latin1", "<meta charset=\"ISO-8859-1\">" + latin1, "",
+         "<meta charset=\"ISO-8859-1\">España 5 EUR"},
+        {"header latin1", latin1, "iso-8859-1", "España 5 EUR"},
+        {"header windows-1252", cp1252, "windows-1252", "España 5 €"},
+        {"the header wins over the meta", "<meta charset=\"utf-8\">" + cp1252, "windows-1252",
+         "<meta charset=\"utf-8\">España 5 €"},
+        {"an unknown header charset leaves the meta", "<meta charset=\"utf-8\">" + utf8, "x-bogus",
+         "<meta charset=\"utf-8\">España 5 €"},
+        {"a byte-order mark", "\xEF\xBB\xBF" + utf8, "", "España 5 €"},
+        {"bad bytes in a utf-8 page",
+         "a\xF1"
+         "b\xC3",
+         "utf-8",
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(results::decodeNewsPage(c.bytes, c.header), c.expected) << c.name;
+    }
+}
+
+// The charset of the server's Content-Type header is kept beside informe.dat, so the page reads
+// right whenever the information window opens it; a failed download keeps both files.
+TEST(NewsPage, TheHeadersCharsetIsKeptWithThePage)
+{
+    Folder f;
+    const std::string text = page("<p>Espa\xC3\xB1"
+                                  "a</p>",
+                                  400);
+    kt::FakeHttp http(kt::okReply(text));
+    http.reply.contentType = "text/html; charset=UTF-8";
+    EXPECT_TRUE(results::fetchNews(http, f.s).showInformationWindow);
+    const auto cs = f.dir.read("informe.cs");
+    EXPECT_EQ(std::string(cs.begin(), cs.end()), "utf-8");
+    const std::filesystem::path pagePath = f.dir.path() / "informe.dat";
+    const auto bytes = f.dir.read("informe.dat");
+    const std::string stored(bytes.begin(), bytes.end());
+    EXPECT_TRUE(results::newsPageText(stored, pagePath).starts_with("<p>España</p>"));
+
+    // A failed download: the page and its charset stay.
+    http.reply = {500, "Internal Server Error", "", {}};
+    (void)results::fetchNews(http, f.s);
+    EXPECT_EQ(f.dir.read("informe.dat"), bytes);
+    EXPECT_TRUE(f.dir.exists("informe.cs"));
+
+    // A new page whose header names no charset: Windows-1252, unless its <meta> says otherwise.
+    http.reply = kt::okReply(page("<p>Espa\xF1"
+                                  "a</p>",
+                                  500));
+    (void)results::fetchNews(http, f.s);
+    EXPECT_FALSE(f.dir.exists("informe.cs"));
+    const auto latest = f.dir.read("informe.dat");
+    EXPECT_TRUE(results::newsPageText(std::string(latest.begin(), latest.end()), pagePath)
+                    .starts_with("<p>España</p>"));
+}

@@ -27,6 +27,11 @@ std::string copyWith(std::string_view documentUrl)
     return results::downloadCopyContent(answer);
 }
 
+std::string text(const std::vector<std::uint8_t>& bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
 } // namespace
 
 TEST(Raros, KeepsCodes33To122)
@@ -96,12 +101,26 @@ TEST(OfficialReport, DownloadAfterAnUpdate)
     const auto pdf = dir.read("guiauso.pdf");
     EXPECT_EQ(std::string(pdf.begin(), pdf.end()), "%PDF-1.7 acta");
     EXPECT_FALSE(dir.exists("guiauso.tmp"));
+    // Which draw the document belongs to is kept beside it.
+    EXPECT_EQ(text(dir.read("guiauso.id")),
+              "20250120\nhttps://example.test/actas/ACTA_%C3%81%C3%89.pdf\n");
 
-    // A failed download keeps the old document and still shows the online one.
+    // A failed download keeps the old file but never shows it as the new draw's document.
+    const domain::DayCount next = kNewest + 1;
     http.reply = {404, "Not Found", "nada", {}};
-    EXPECT_TRUE(
-        report.run(0, copyWith("\\/actas\\/x.pdf"), kNewest, dir.path(), true).showDocument);
+    const std::vector draws{kt::sampleDraw(2025, 1, 21), kt::sampleDraw(2025, 1, 20)};
+    const std::string nextCopy = results::downloadCopyContent(
+        "[" + kt::drawObject(draws[0], "\\/actas\\/x.pdf") + "," +
+        kt::drawObject(draws[1], "\\/actas\\/ACTA_\\u00c1\\u00c9.pdf") + "]");
+    const results::ReportView failed = report.run(0, nextCopy, next, dir.path(), true);
+    EXPECT_EQ(failed.label8, "-Informe del Martes, 21 de enero del 2025");
+    EXPECT_FALSE(failed.showDocument);
+    EXPECT_EQ(failed.text1, results::notAvailableText());
     EXPECT_EQ(dir.read("guiauso.pdf"), pdf);
+    EXPECT_FALSE(dir.exists("guiauso.id"));
+    // Nor later, at start-up.
+    results::OfficialReport restarted(http, "https://example.test");
+    EXPECT_FALSE(restarted.run(1, nextCopy, next, dir.path(), true).showDocument);
 }
 
 // The download split off for the window's worker thread, then shown by mode 1: the same
@@ -112,13 +131,14 @@ TEST(OfficialReport, DownloadOnItsOwnThenShownAsAfterAnUpdate)
     kt::FakeHttp http(kPdfReply);
     results::OfficialReport report(http, "https://example.test");
     const std::string copy = copyWith("\\/actas\\/ACTA_\\u00c1.pdf");
-    const auto download = report.documentDownload(copy, dir.path());
+    const auto download = report.documentDownload(copy, kNewest, dir.path());
     ASSERT_TRUE(download.has_value());
     EXPECT_EQ(download->url, "https://example.test/actas/ACTA_Á.pdf");
+    EXPECT_EQ(download->drawDate, kNewest);
     EXPECT_EQ(download->document, dir.path() / "guiauso.pdf");
     EXPECT_TRUE(http.asked.empty()) << "preparing asks nothing";
 
-    results::OfficialReport::download(http, *download);
+    EXPECT_TRUE(results::OfficialReport::download(http, *download));
     ASSERT_EQ(http.asked.size(), 1U);
     EXPECT_EQ(http.asked[0], "https://example.test/actas/ACTA_%C3%81.pdf");
     const auto pdf = dir.read("guiauso.pdf");
@@ -131,32 +151,94 @@ TEST(OfficialReport, DownloadOnItsOwnThenShownAsAfterAnUpdate)
     EXPECT_EQ(http.asked.size(), 1U) << "mode 1 downloads nothing";
 
     // No document in the copy, or one off the operator's host: nothing to download.
-    EXPECT_FALSE(report.documentDownload(copyWith("https://elsewhere.example/x.pdf"), dir.path()));
-    EXPECT_FALSE(report.documentDownload(results::downloadCopyContent("[]"), dir.path()));
+    EXPECT_FALSE(
+        report.documentDownload(copyWith("https://elsewhere.example/x.pdf"), kNewest, dir.path()));
+    EXPECT_FALSE(report.documentDownload(results::downloadCopyContent("[]"), kNewest, dir.path()));
+    // Nor when the copy's document is another draw's than the newest archived one.
+    EXPECT_FALSE(report.documentDownload(copy, kNewest - 1, dir.path()));
+    EXPECT_FALSE(report.documentDownload(copy, 0, dir.path()));
 }
 
+// At start-up the stored document is shown only when it is a PDF and guiauso.id says it is the
+// document of the newest draw at the address the copy names.
 TEST(OfficialReport, TheStoredDocumentAtStartUp)
 {
+    const std::string ours = "20250120\nhttps://www.loteriasyapuestas.es/actas/a.pdf\n";
     struct Case
     {
         const char* content; // nullptr: no guiauso.pdf
+        const char* id;      // nullptr: no guiauso.id
         bool shown;
     };
-    for (const Case c : {Case{"%PDF-1.4", true}, Case{"%pdf-1.4", true}, Case{"%Pdf", true},
-                         Case{"<html>", false}, Case{"%PD", false}, Case{nullptr, false}}) {
+    for (const Case c : {
+             Case{"%PDF-1.4", ours.c_str(), true},
+             Case{"%pdf-1.4", ours.c_str(), true},
+             Case{"%Pdf", ours.c_str(), true},
+             Case{"<html>", ours.c_str(), false},
+             Case{"%PD", ours.c_str(), false},
+             Case{nullptr, ours.c_str(), false},
+             Case{"%PDF-1.4", nullptr, false}, // stored before its draw was kept, or cut
+             Case{"%PDF-1.4", "20250119\nhttps://www.loteriasyapuestas.es/actas/a.pdf\n", false},
+             Case{"%PDF-1.4", "20250120\nhttps://www.loteriasyapuestas.es/actas/b.pdf\n", false},
+         }) {
         kt::TempDir dir;
         if (c.content != nullptr) {
             dir.write("guiauso.pdf", std::string_view(c.content));
         }
+        if (c.id != nullptr) {
+            dir.write("guiauso.id", std::string_view(c.id));
+        }
+        const std::string name = std::string(c.content ? c.content : "missing") + " / " +
+                                 (c.id ? std::string(c.id).substr(0, 8) : "no id");
         kt::FakeHttp http(kPdfReply);
         results::OfficialReport report(http);
         const results::ReportView view =
             report.run(1, copyWith("\\/actas\\/a.pdf"), kNewest, dir.path(), true);
-        EXPECT_EQ(view.showDocument, c.shown) << (c.content ? c.content : "missing");
-        EXPECT_EQ(view.text1.empty(), c.shown);
+        EXPECT_EQ(view.showDocument, c.shown) << name;
+        EXPECT_EQ(view.text1, c.shown ? "" : results::notAvailableText()) << name;
         EXPECT_EQ(view.reportUrl, "https://www.loteriasyapuestas.es/actas/a.pdf");
         EXPECT_TRUE(http.asked.empty()) << "mode 1 downloads nothing";
     }
+}
+
+// The newest draw of the answer has no document yet: the older draw's one that follows it is not
+// downloaded nor shown under the newest draw's title.
+TEST(OfficialReport, AnOlderDrawsDocumentIsNotTheNewestDrawsOne)
+{
+    kt::TempDir dir;
+    kt::FakeHttp http(kPdfReply);
+    results::OfficialReport report(http, "https://example.test");
+    const std::string copy = copyWith({}); // the 20th without document, the 19th with one
+    EXPECT_EQ(results::readReport(copy).documentPath, "/docs/older.pdf");
+    EXPECT_EQ(results::readReport(copy).documentDate, kNewest - 1);
+    const results::ReportView view = report.run(0, copy, kNewest, dir.path(), true);
+    EXPECT_FALSE(view.showDocument);
+    EXPECT_EQ(view.text1, results::notAvailableText());
+    EXPECT_EQ(view.prizes, kPrizes);
+    EXPECT_TRUE(http.asked.empty());
+    // With the 19th the newest archived draw (the 20th was deleted), it is that draw's document.
+    EXPECT_TRUE(report.run(0, copy, kNewest - 1, dir.path(), true).showDocument);
+    EXPECT_EQ(http.asked, std::vector<std::string>{"https://example.test/docs/older.pdf"});
+}
+
+// An empty archive has no newest draw: no date in the title (day 0 would be 30 December 1899),
+// and no document.
+TEST(OfficialReport, AnEmptyArchiveTitleHasNoDate)
+{
+    EXPECT_EQ(results::reportTitle(kNewest), "-Informe del Lunes, 20 de enero del 2025");
+    EXPECT_EQ(results::reportTitle(0), "-Informe");
+    kt::TempDir dir;
+    kt::FakeHttp http(kPdfReply);
+    results::OfficialReport report(http);
+    for (const int mode : {0, 1}) {
+        const results::ReportView view =
+            report.run(mode, copyWith("\\/actas\\/a.pdf"), 0, dir.path(), true);
+        EXPECT_EQ(view.label8, "-Informe") << mode;
+        EXPECT_EQ(view.label8.find("1899"), std::string::npos) << mode;
+        EXPECT_FALSE(view.showDocument) << mode;
+        EXPECT_EQ(view.text1, results::notAvailableText()) << mode;
+    }
+    EXPECT_TRUE(http.asked.empty());
 }
 
 TEST(OfficialReport, NoPdfReader)

@@ -1,9 +1,11 @@
 #include "answers.h"
 #include "domain/calendar.h"
+#include "domain/text1252.h"
 #include "realdraws.h"
 #include "results/onlineupdate.h"
 #include "results/requestaddress.h"
 #include "results/resultsparse.h"
+#include "results/trae.h"
 #include "resultsfixtures.h"
 #include "session/session.h"
 #include "tempdir.h"
@@ -70,6 +72,44 @@ TEST(RequestAddress, FiftyDaysBackAcrossTheYear)
               "http://127.0.0.1:8/servicios/buscadorSorteos?game_id=BONO&celebrados=true&"
               "fechaInicioInclusiva=20250114&fechaFinInclusiva=20250305");
     EXPECT_EQ(results::serviceDate(domain::dayCountFromCivil(2024, 2, 29)), "20240229");
+}
+
+// The requests of one update: the usual one last; before it, for an archive further behind,
+// spans of at most 50 days from the day after its newest draw, with no day left out.
+TEST(RequestAddress, SpansFillTheGapOldestFirst)
+{
+    const domain::DayCount today = domain::dayCountFromCivil(2025, 1, 20);
+    const results::RequestSpan usual{today - 50, today};
+    struct Case
+    {
+        domain::DayCount newest;
+        std::vector<results::RequestSpan> spans;
+    };
+    const Case cases[] = {
+        {0, {usual}}, // an empty archive: the usual request only
+        {today, {usual}},
+        {today - 51, {usual}}, // the usual request starts the day after
+        {today - 52, {{today - 51, today - 51}, usual}},
+        {today - 101, {{today - 100, today - 51}, usual}},
+        {today - 102, {{today - 101, today - 52}, {today - 51, today - 51}, usual}},
+        {today - 120, {{today - 119, today - 70}, {today - 69, today - 51}, usual}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(results::requestSpans(c.newest, today), c.spans) << today - c.newest;
+    }
+    EXPECT_EQ(results::requestAddress(results::RequestSpan{today - 119, today - 70},
+                                      "http://127.0.0.1:8"),
+              "http://127.0.0.1:8/servicios/buscadorSorteos?game_id=BONO&celebrados=true&"
+              "fechaInicioInclusiva=20240923&fechaFinInclusiva=20241111");
+    // Ten years behind: contiguous spans of at most 50 days up to the usual request.
+    const auto spans = results::requestSpans(today - 3653, today);
+    ASSERT_GT(spans.size(), 70U);
+    EXPECT_EQ(spans.front().first, today - 3652);
+    for (std::size_t i = 0; i + 1 < spans.size(); ++i) {
+        EXPECT_LE(spans[i].last - spans[i].first + 1, 50) << i;
+        EXPECT_EQ(spans[i + 1].first, spans[i].last + 1) << i;
+    }
+    EXPECT_EQ(spans.back(), usual);
 }
 
 TEST(OnlineUpdate, ANewestDrawAfterTodayMakesNoRequest)
@@ -140,12 +180,12 @@ TEST(OnlineUpdate, AnAnswerOfOneHundredCharactersIsNoAnswer)
                       (results::TransferPanel{"", std::to_string(size), 0, false}));
             continue;
         }
-        // 101 characters are parsed at once: too short to hold a draw.
-        EXPECT_EQ(first.messages, std::vector{results::noNewDrawsMessage()});
+        // 101 characters are parsed at once: with no draw date in them, they are no answer of
+        // the service's.
+        EXPECT_EQ(first.messages, std::vector{results::corruptDataMessage()});
         EXPECT_EQ(first.panel,
                   (results::TransferPanel{"TRANSFERENCIA FINALIZADA", "101", 5, false}));
-        EXPECT_EQ(first.refreshes.escruta, 1);
-        EXPECT_EQ(first.refreshes.slider, 1);
+        EXPECT_FALSE(first.refreshes.escruta);
         EXPECT_EQ(f.archiveBytes(), before);
         EXPECT_EQ(text(f.dir.read("kaliwww.txt")), "\"" + std::string(101, 'x') + "\"\r\n");
     }
@@ -243,4 +283,215 @@ TEST(OnlineUpdate, StartingAgainWhileWaitingStartsOver)
         EXPECT_TRUE(update.tick(f.session).messages.empty()) << tick;
     }
     EXPECT_EQ(update.tick(f.session).messages, std::vector{results::notConnectedMessage()});
+}
+
+namespace {
+
+// Runs a started update to its end as the window does: a request, ticks while Timer1 runs, and a
+// new request whenever a step asks for one. Returns every step, the requests' included.
+std::vector<results::UpdateStep> runToTheEnd(results::OnlineUpdate& update, Fixture& f)
+{
+    std::vector<results::UpdateStep> steps;
+    for (int requests = 0; requests < 100; ++requests) {
+        steps.push_back(update.request());
+        bool again = false;
+        for (int tick = 0; tick < 10 && update.panel().timerEnabled; ++tick) {
+            steps.push_back(update.tick(f.session));
+            again = steps.back().requestNext;
+        }
+        if (!again) {
+            break;
+        }
+    }
+    return steps;
+}
+
+std::vector<session::Message> allMessages(const std::vector<results::UpdateStep>& steps)
+{
+    std::vector<session::Message> all;
+    for (const auto& s : steps) {
+        all.insert(all.end(), s.messages.begin(), s.messages.end());
+    }
+    return all;
+}
+
+// The real draws up to `last` (a day count), and those after it.
+std::vector<storage::DrawRecord> realUpTo(const std::vector<storage::DrawRecord>& real,
+                                          domain::DayCount last)
+{
+    std::vector<storage::DrawRecord> out;
+    for (const auto& d : real) {
+        if (d.drawDate <= last) {
+            out.push_back(d);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// An archive 120 days behind: the days before the usual request are asked for first, in spans of
+// at most 50 days, oldest first; at the end every draw up to yesterday is in, with no gap.
+TEST(OnlineUpdate, AnArchiveFarBehindIsFilledBySuccessiveRequests)
+{
+    const std::vector<storage::DrawRecord> real = kt::loadRealDraws();
+    const domain::DayCount today = real.back().drawDate + 1;
+    const std::vector<storage::DrawRecord> archived = realUpTo(real, today - 120);
+    Fixture f(archived, today);
+    kt::FakeService service;
+    service.draws = real;
+    results::OnlineUpdate update(service, "http://127.0.0.1:1");
+
+    const auto start = update.start(f.session.archive(), today);
+    ASSERT_TRUE(start.started);
+    const domain::DayCount newest = archived.back().drawDate;
+    const auto spans = results::requestSpans(newest, today);
+    ASSERT_EQ(spans.size(), 3U);
+    EXPECT_EQ(start.step.panel.label6, "CONECTANDO AL SERVIDOR (1 de 3)");
+
+    const auto steps = runToTheEnd(update, f);
+    ASSERT_EQ(service.asked.size(), 3U);
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        EXPECT_EQ(service.asked[i], results::requestAddress(spans[i], "http://127.0.0.1:1")) << i;
+    }
+    EXPECT_EQ(f.archiveBytes(), kt::encodeArchive(real));
+    const int added = static_cast<int>(real.size() - archived.size());
+
+    // The panel shows where the series is; Label59 counts the draws of the whole series.
+    std::vector<std::string> label6;
+    std::vector<std::string> label59;
+    for (const auto& s : steps) {
+        label6.push_back(s.panel.label6);
+        label59.insert(label59.end(), s.label59Texts.begin(), s.label59Texts.end());
+    }
+    EXPECT_EQ(label6[0], "BUSCANDO SORTEOS (1 de 3)");
+    EXPECT_EQ(label6[1], "CONECTANDO AL SERVIDOR (2 de 3)");
+    EXPECT_EQ(label6[2], "BUSCANDO SORTEOS (2 de 3)");
+    EXPECT_EQ(label6.back(), "TRANSFERENCIA FINALIZADA");
+    ASSERT_EQ(label59.size(), static_cast<std::size_t>(added));
+    EXPECT_EQ(label59.back(), std::to_string(added) + " sorteos");
+    EXPECT_EQ(allMessages(steps), std::vector<session::Message>{});
+
+    const results::UpdateStep& last = steps.back();
+    EXPECT_FALSE(last.requestNext);
+    EXPECT_FALSE(last.missingFrom);
+    EXPECT_EQ(last.refreshes.escruta, added);
+    EXPECT_EQ(last.refreshes.slider, 8);
+    EXPECT_TRUE(last.refreshes.officialReport);
+    EXPECT_EQ(last.panel.progress, 5);
+    EXPECT_EQ(update.newDrawCount(), added);
+}
+
+// A request of the series that fails ends it: what came before stays appended, the views show it,
+// and the user learns from which date the draws are missing.
+TEST(OnlineUpdate, AFailureInTheMiddleOfASeriesKeepsWhatCameBefore)
+{
+    const std::vector<storage::DrawRecord> real = kt::loadRealDraws();
+    const domain::DayCount today = real.back().drawDate + 1;
+    const std::vector<storage::DrawRecord> archived = realUpTo(real, today - 120);
+    const auto spans = results::requestSpans(archived.back().drawDate, today);
+    ASSERT_EQ(spans.size(), 3U);
+    const std::vector<storage::DrawRecord> firstSpan = realUpTo(real, spans[0].last);
+
+    struct Case
+    {
+        const char* name;
+        results::HttpResponse failure;
+        std::vector<session::Message> messages;
+    };
+    const Case cases[] = {
+        {"no answer", {}, {results::notConnectedMessage()}},
+        {"404",
+         {404, "Not Found", "<html>no</html>", {}},
+         {results::downloadErrorMessage(404, "Not Found"), results::notConnectedMessage()}},
+        {"not the service's answer",
+         kt::okReply("{\"error\":\"" + std::string(300, '-') + "\"}"),
+         {results::corruptDataMessage()}},
+    };
+    for (const Case& c : cases) {
+        Fixture f(archived, today);
+        kt::FakeService service;
+        service.draws = real;
+        service.failAt = 1;
+        service.failure = c.failure;
+        results::OnlineUpdate update(service);
+        ASSERT_TRUE(update.start(f.session.archive(), today).started);
+        const auto steps = runToTheEnd(update, f);
+
+        EXPECT_EQ(service.asked.size(), 2U) << c.name << ": the series stops";
+        EXPECT_EQ(f.archiveBytes(), kt::encodeArchive(firstSpan)) << c.name;
+        auto expected = c.messages;
+        expected.push_back(results::missingDrawsMessage(spans[1].first));
+        EXPECT_EQ(allMessages(steps), expected) << c.name;
+        const results::UpdateStep& last = steps.back();
+        EXPECT_EQ(last.missingFrom, spans[1].first) << c.name;
+        const int added = static_cast<int>(firstSpan.size() - archived.size());
+        ASSERT_GT(added, 0);
+        EXPECT_EQ(last.refreshes.escruta, added) << c.name << ": the views show the new draws";
+        EXPECT_TRUE(last.refreshes.drawStatus && last.refreshes.selectDraws) << c.name;
+        EXPECT_FALSE(last.panel.timerEnabled) << c.name;
+        EXPECT_FALSE(update.parseFailed()) << c.name;
+    }
+    EXPECT_EQ(results::missingDrawsMessage(domain::dayCountFromCivil(2025, 1, 20)),
+              (session::Message{"Faltan los sorteos desde el Lunes, 20 de enero del 2025. Vuelva "
+                                "a bajar los sorteos nuevos más tarde para completarlos.",
+                                "Sorteos incompletos", session::Icon::Warning}));
+}
+
+// The first request of a series fails: nothing is appended, the refreshes are skipped as after
+// any failed update, and the first missing date is the day after the newest draw.
+TEST(OnlineUpdate, AFailedFirstRequestOfASeriesNamesTheDayAfterTheNewestDraw)
+{
+    const domain::DayCount today = domain::dayCountFromCivil(2025, 1, 20);
+    Fixture f({sampleDraw(2024, 10, 1)}, today);
+    const auto before = f.archiveBytes();
+    kt::FakeService service;
+    service.failAt = 0;
+    results::OnlineUpdate update(service);
+    ASSERT_TRUE(update.start(f.session.archive(), today).started);
+    const auto steps = runToTheEnd(update, f);
+    EXPECT_EQ(service.asked.size(), 1U);
+    const domain::DayCount dayAfter = domain::dayCountFromCivil(2024, 10, 2);
+    EXPECT_EQ(allMessages(steps),
+              (std::vector<session::Message>{results::notConnectedMessage(),
+                                             results::missingDrawsMessage(dayAfter)}));
+    EXPECT_EQ(steps.back().missingFrom, dayAfter);
+    EXPECT_FALSE(steps.back().refreshes.escruta);
+    EXPECT_EQ(f.archiveBytes(), before);
+}
+
+// The received size and the unread part of the answer were counted in different units
+// (characters against bytes): an answer with accented letters lost more draws than it should.
+// Now every draw is read and Label58 counts characters.
+TEST(OnlineUpdate, AnAnswerWithAccentedTextIsReadWhole)
+{
+    const domain::DayCount today = domain::dayCountFromCivil(2025, 1, 20);
+    std::vector<storage::DrawRecord> asked; // newest first
+    for (domain::DayCount d = today - 1; d >= today - 40; --d) {
+        const domain::CivilDate c = domain::civilFromDayCount(d);
+        asked.push_back(sampleDraw(c.year, c.month, c.day));
+    }
+    std::string answer = kt::serviceAnswer(asked);
+    // The service's \u escapes written out as UTF-8: two bytes for each character.
+    for (const auto& [escaped, letter] :
+         {std::pair{"\\u00aa", "ª"}, std::pair{"\\u00e9", "é"}, std::pair{"\\u00e1", "á"}}) {
+        for (std::size_t at = answer.find(escaped); at != std::string::npos;
+             at = answer.find(escaped, at)) {
+            answer.replace(at, 6, letter);
+        }
+    }
+    answer.insert(1, "{\"aviso\":\"" + std::string(6000, ' ') + "Categoría única, sí\"},");
+    Fixture f({sampleDraw(2024, 12, 10)}, today);
+    FakeHttp http(kt::okReply(answer));
+    results::OnlineUpdate update(http);
+    const auto requested = startAndRequest(update, f);
+    const std::size_t characters = kalibet::domain::utf8Length(answer);
+    ASSERT_LT(characters, answer.size());
+    EXPECT_EQ(requested.panel.label58, std::to_string(characters));
+    const auto step = update.tick(f.session);
+    EXPECT_EQ(step.messages, std::vector<session::Message>{});
+    EXPECT_EQ(step.refreshes.escruta, 40);
+    EXPECT_EQ(f.session.archive().drawCount(), 41U);
+    EXPECT_EQ(f.session.archive().draws().back().drawDate, today - 1);
+    EXPECT_EQ(f.session.archive().draws()[1].drawDate, today - 40);
 }

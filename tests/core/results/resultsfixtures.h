@@ -4,6 +4,7 @@
 #include "storage/drawarchive.h"
 #include "tempdir.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,21 @@ public:
 
     results::HttpResponse reply;
     std::vector<std::string> asked;
+
+    results::HttpResponse get(const std::string& url) override;
+};
+
+/// Stands in for the results service: answers each request with the draws of `draws` dated from
+/// its fechaInicioInclusiva to its fechaFinInclusiva, newest first, in the service's shape.
+class FakeService final : public results::HttpClient
+{
+public:
+    /// Oldest first.
+    std::vector<storage::DrawRecord> draws;
+    std::vector<std::string> asked;
+    /// The request (counting from 0) that gets `failure` instead.
+    std::size_t failAt = static_cast<std::size_t>(-1);
+    results::HttpResponse failure;
 
     results::HttpResponse get(const std::string& url) override;
 };

@@ -25,8 +25,7 @@ domain::DayCount dateOf(int y, int m, int d)
     return domain::dayCountFromCivil(y, m, d);
 }
 
-// Older draws after the ones of interest, as a real answer has them, so that the ones of
-// interest lie outside the unread tail.
+// Older draws after the ones of interest, as a real answer has them.
 std::vector<DrawRecord> withOlderDraws(std::vector<DrawRecord> newestFirst, int count = 20)
 {
     const domain::DayCount last = newestFirst.back().drawDate;
@@ -39,8 +38,7 @@ std::vector<DrawRecord> withOlderDraws(std::vector<DrawRecord> newestFirst, int 
 
 results::MergeResult merge(storage::DrawArchive& archive, const std::string& answer)
 {
-    return results::mergeResults(archive, results::downloadCopyContent(answer), answer.size(),
-                                 2025);
+    return results::mergeResults(archive, results::downloadCopyContent(answer), 2025);
 }
 
 std::vector<DrawRecord> lastDraws(const storage::DrawArchive& archive, std::size_t n)
@@ -143,53 +141,81 @@ TEST(ResultsMerge, NoNewDraw)
     EXPECT_EQ(a.bytes(), before);
 }
 
-// The draws listed in the last 10000 characters are not read. The position after the first
-// date is 31 in the copy (quotation mark, "[{"fecha_sorteo":"2025-01-20 "), so the second date is
-// read only once the answer holds more than 10031 characters.
-TEST(ResultsMerge, TheLastTenThousandCharactersAreNotRead)
+// Every draw of the answer is read, the last ones listed (the oldest) included, whatever the
+// answer's length: the draws that used to be left out in its last 10000 characters could never
+// come later, as the archive's newest date had passed them.
+TEST(ResultsMerge, TheDrawsListedLastAreReadToo)
 {
     const std::string two =
         kt::serviceAnswer(std::vector{sampleDraw(2025, 1, 20, 1), sampleDraw(2025, 1, 19, 2)});
-    struct Case
-    {
-        std::size_t size;
-        int appended;
-    };
-    for (const Case c :
-         {Case{9000, 0}, Case{10000, 0}, Case{10001, 1}, Case{10031, 1}, Case{10032, 2}}) {
+    for (const std::size_t size :
+         {two.size(), std::size_t{9000}, std::size_t{10032}, std::size_t{30000}}) {
         std::string answer = two;
-        answer.insert(answer.size() - 1, c.size - answer.size(), ' ');
-        ASSERT_EQ(answer.size(), c.size);
+        answer.insert(answer.size() - 1, size - answer.size(), ' ');
         kt::ArchiveFolder a({sampleDraw(2025, 1, 18)});
         const auto r = merge(a.archive, answer);
-        EXPECT_EQ(static_cast<int>(a.archive.drawCount()) - 1, c.appended) << c.size;
-        EXPECT_EQ(r.newDrawCount, std::max(c.appended, 1)) << c.size;
-        EXPECT_EQ(r.messages.size(), c.appended == 0 ? 1U : 0U) << c.size;
+        EXPECT_TRUE(r.complete) << size;
+        EXPECT_TRUE(r.messages.empty()) << size;
+        EXPECT_EQ(r.newDrawCount, 2) << size;
+        EXPECT_EQ(r.appended, 2) << size;
+        EXPECT_EQ(lastDraws(a.archive, 2),
+                  (std::vector<DrawRecord>{sampleDraw(2025, 1, 19, 2), sampleDraw(2025, 1, 20, 1)}))
+            << size;
     }
 }
 
-TEST(ResultsMerge, AFiftyFirstNewDateLeavesTheArchiveUntouched)
+// The update of an archive whose newest draw is 45 days old, against an answer in the real
+// shape (about 900 characters a draw with its prize table, newest first): the 44 newer draws
+// all come in, in order; the five oldest of them lie in the answer's last 10000 characters.
+TEST(ResultsMerge, AnArchiveFortyFiveDaysBehindGetsEveryNewerDraw)
 {
-    kt::ArchiveFolder a({sampleDraw(2024, 10, 1), sampleDraw(2024, 10, 2)});
-    const auto before = a.bytes();
-    std::vector<DrawRecord> answerDraws;
-    for (int i = 0; i < 80; ++i) {
-        const domain::CivilDate d = domain::civilFromDayCount(dateOf(2025, 3, 31) - i);
-        answerDraws.push_back(sampleDraw(d.year, d.month, d.day));
+    // Asked on 20 January 2025 before that day's draw: one draw a day up to yesterday.
+    const domain::DayCount today = dateOf(2025, 1, 20);
+    std::vector<DrawRecord> asked; // oldest first
+    for (domain::DayCount d = today - 50; d < today; ++d) {
+        const domain::CivilDate c = domain::civilFromDayCount(d);
+        asked.push_back(sampleDraw(c.year, c.month, c.day, d));
     }
-    const auto r = merge(a.archive, kt::serviceAnswer(answerDraws));
-    EXPECT_TRUE(r.parseFailed);
-    EXPECT_TRUE(r.stopTimer);
-    EXPECT_EQ(r.newDrawCount, 0);
-    EXPECT_FALSE(r.drawStatusRefresh);
-    ASSERT_EQ(r.messages.size(), 1U);
-    EXPECT_EQ(r.messages[0], results::corruptDataMessage());
-    EXPECT_EQ(r.messages[0].title, "Error crítico");
-    EXPECT_EQ(r.messages[0].icon, session::Icon::Error);
-    EXPECT_EQ(r.text1, "\nERROR DE INTERPRETACIÓN DE DATOS:\nSi más tarde se conecta y le vuelve "
-                       "a suceder envie un email a: soporte@kalibet.example");
-    EXPECT_EQ(a.bytes(), before);
-    EXPECT_EQ(a.archive.drawCount(), 2U);
+    const domain::DayCount newest = today - 45;
+    std::vector<DrawRecord> archived{sampleDraw(2024, 11, 1)};
+    std::vector<DrawRecord> expected;
+    for (const DrawRecord& d : asked) {
+        (d.drawDate <= newest ? archived : expected).push_back(d);
+    }
+    ASSERT_EQ(expected.size(), 44U);
+    const std::string answer = kt::serviceAnswer(kt::newestFirst(asked));
+    ASSERT_GT(answer.size(), 40000U);
+    ASSERT_GT(answer.rfind(kt::drawObject(expected[4])), answer.size() - 10000)
+        << "the five oldest new draws lie in the last 10000 characters";
+
+    kt::ArchiveFolder a(archived);
+    const auto r = merge(a.archive, answer);
+    EXPECT_TRUE(r.complete);
+    EXPECT_EQ(r.newDrawCount, 44);
+    EXPECT_EQ(r.label59Texts.back(), "44 sorteos");
+    EXPECT_EQ(lastDraws(a.archive, 44), expected);
+    EXPECT_EQ(a.archive.drawCount(), archived.size() + 44);
+}
+
+// More new draws than the 50 days one request asks for: every one is appended, none is a failure.
+TEST(ResultsMerge, MoreThanFiftyNewDatesAreAllAppended)
+{
+    for (const int count : {51, 80}) {
+        kt::ArchiveFolder a({sampleDraw(2024, 10, 1), sampleDraw(2024, 10, 2)});
+        std::vector<DrawRecord> answerDraws;
+        for (int i = 0; i < count; ++i) {
+            const domain::CivilDate d = domain::civilFromDayCount(dateOf(2025, 3, 31) - i);
+            answerDraws.push_back(sampleDraw(d.year, d.month, d.day));
+        }
+        const auto r = merge(a.archive, kt::serviceAnswer(answerDraws));
+        EXPECT_FALSE(r.parseFailed) << count;
+        EXPECT_TRUE(r.messages.empty()) << count;
+        EXPECT_EQ(r.newDrawCount, count);
+        EXPECT_EQ(r.label59Texts.back(), std::to_string(count) + " sorteos");
+        EXPECT_EQ(a.archive.drawCount(), 2U + static_cast<std::size_t>(count));
+        EXPECT_EQ(lastDraws(a.archive, static_cast<std::size_t>(count)),
+                  kt::newestFirst(answerDraws));
+    }
 }
 
 TEST(ResultsMerge, FiftyNewDatesAreAccepted)
@@ -291,29 +317,16 @@ TEST(ResultsMerge, RealDrawsBringTheArchiveUpToDate)
         std::equal(a.archive.draws().begin(), a.archive.draws().end(), real.begin(), real.end()));
 }
 
-// An empty archive takes every draw of the answer outside the last 10000 characters.
-TEST(ResultsMerge, AnEmptyArchiveTakesEveryDrawOutsideTheTail)
+// An empty archive takes every draw of the answer.
+TEST(ResultsMerge, AnEmptyArchiveTakesEveryDraw)
 {
     const std::vector<DrawRecord> real = kt::loadRealDraws();
     const std::vector<DrawRecord> asked(real.end() - 45, real.end());
     const std::string answer = kt::serviceAnswer(kt::newestFirst(asked));
 
-    // A draw is read when the position after the previous date lies before size - 10000.
-    const std::string key = "\"fecha_sorteo\":\"";
-    const long long limit = static_cast<long long>(answer.size()) - 10000;
-    int expected = 0;
-    long long after = 0; // 1-based position in the copy after the last date read
-    for (std::size_t at = answer.find(key); at != std::string::npos && after < limit;
-         at = answer.find(key, at + 1)) {
-        ++expected;
-        after = static_cast<long long>(at + key.size() + 11) + 2;
-    }
-    ASSERT_GT(expected, 20);
-    ASSERT_LT(expected, 45);
-
     kt::ArchiveFolder a({});
     const auto r = merge(a.archive, answer);
-    EXPECT_EQ(r.newDrawCount, expected);
-    EXPECT_TRUE(std::equal(a.archive.draws().begin(), a.archive.draws().end(),
-                           asked.end() - expected, asked.end()));
+    EXPECT_EQ(r.newDrawCount, 45);
+    EXPECT_TRUE(
+        std::equal(a.archive.draws().begin(), a.archive.draws().end(), asked.begin(), asked.end()));
 }
