@@ -305,9 +305,9 @@ private Q_SLOTS:
         ui::UltimoSorteoTab* tab = w.ultimo();
 
         w.startUpdate();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.requestRunning(), 10000);
-        w.updateTick();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.reportRunning(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
+        w.transfer()->updateTick();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ultimo()->reportRunning(), 10000);
         QCOMPARE(tab->label8->text(), QStringLiteral("-Informe del Sábado, 9 de agosto del 2025"));
         QVERIFY(!tab->webBrowser1->isVisibleTo(tab));
         QVERIFY(tab->text1->isVisibleTo(tab));

@@ -201,10 +201,10 @@ private Q_SLOTS:
         w.startUpdate();
         QCOMPARE(t->label6->text(), QStringLiteral("CONECTANDO AL SERVIDOR (1 de 3)"));
         for (int request = 1; request <= 3; ++request) {
-            QTRY_VERIFY_WITH_TIMEOUT(!w.requestRunning(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
             QCOMPARE(t->label6->text(), QStringLiteral("BUSCANDO SORTEOS (%1 de 3)").arg(request));
             QCOMPARE(tickUntilIdle(w, 10), 1);
-            QCOMPARE(w.requestRunning(), request < 3);
+            QCOMPARE(w.transfer()->requestRunning(), request < 3);
         }
         QCOMPARE(t->label6->text(), QStringLiteral("TRANSFERENCIA FINALIZADA"));
         QCOMPARE(t->progressBar1->value(), 5);
