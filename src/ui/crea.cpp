@@ -101,8 +101,9 @@ void Crea::buildWidgets()
 
     label7 = namedLabel(QStringLiteral("Modo Edición"), "Label7", this);
     label7->setFont(bold);
-    label6 = namedLabel(QStringLiteral("¡ Los cambios que realice, serán grabados automáticamente !"),
-                        "Label6", this);
+    label6 =
+        namedLabel(QStringLiteral("¡ Los cambios que realice, serán grabados automáticamente !"),
+                   "Label6", this);
     label6->setWordWrap(true);
     text2 = new QLineEdit(QStringLiteral("1"), this);
     text2->setObjectName(QStringLiteral("Text2"));
@@ -182,8 +183,8 @@ bool Crea::start()
     command1->setVisible(!editing);
     command2->setVisible(!editing);
     label3->setVisible(!editing);
-    for (QWidget* w : std::initializer_list<QWidget*>{label6, label7, text2, hScroll1, command4,
-                                                      command5}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{label6, label7, text2, hScroll1, command4, command5}) {
         w->setVisible(editing);
     }
     refresh();

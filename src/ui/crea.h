@@ -61,8 +61,8 @@ public:
     QLabel* label4 = nullptr;
     SlipGrid* picture1 = nullptr; ///< the slip with its 49 cells
     QLabel* label2 = nullptr;
-    QLabel* label3 = nullptr;          ///< count of bets
-    QListWidget* listView5 = nullptr; ///< bet list
+    QLabel* label3 = nullptr;              ///< count of bets
+    QListWidget* listView5 = nullptr;      ///< bet list
     std::array<QRadioButton*, 8> option{}; ///< Option1..Option8, the play day
     QPushButton* command1 = nullptr;       ///< "Grabar"
     QPushButton* command2 = nullptr;       ///< "Borrar"

@@ -6,6 +6,7 @@
 #include "qtext.h"
 #include "session/session.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -177,7 +178,15 @@ void Creamenu::openEditor()
 
 void Creamenu::reject()
 {
+    // Escape closes the window as "X" does.
     close();
+}
+
+void Creamenu::closeEvent(QCloseEvent* e)
+{
+    // Accepted as is: the dialog's own handler would call reject() again.
+    timer1->stop();
+    e->accept();
 }
 
 } // namespace kalibet::ui

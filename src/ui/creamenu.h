@@ -59,6 +59,7 @@ Q_SIGNALS:
 
 protected:
     void reject() override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void optionClicked(int index);

@@ -28,9 +28,9 @@ public:
     void showWizard();
     bool modeChoiceShown() const;
 
-    QLabel* label56 = nullptr;  ///< "Creación de una Peña nueva"
-    QLabel* label54 = nullptr;  ///< "- Seleccione el modo de creación de la peña:"
-    QLabel* image6 = nullptr;   ///< decoration
+    QLabel* label56 = nullptr;       ///< "Creación de una Peña nueva"
+    QLabel* label54 = nullptr;       ///< "- Seleccione el modo de creación de la peña:"
+    QLabel* image6 = nullptr;        ///< decoration
     QPushButton* command4 = nullptr; ///< "Manual"
     QLabel* label33 = nullptr;
     QPushButton* command9 = nullptr; ///< "Automática"

@@ -167,8 +167,8 @@ void SlipGrid::paintEvent(QPaintEvent*)
         }
     }
     if (hasFocus()) {
-        const QRectF r = cellRect(m_current).adjusted(-line * 1.5, -line * 1.5, line * 1.5,
-                                                      line * 1.5);
+        const QRectF r =
+            cellRect(m_current).adjusted(-line * 1.5, -line * 1.5, line * 1.5, line * 1.5);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(palette().color(QPalette::Highlight), line * 1.6, Qt::DashLine));
         p.drawRect(r);

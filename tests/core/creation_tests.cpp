@@ -116,12 +116,11 @@ TEST(RandomBet, NumbersRoundHalvesToEvenWithinOneTo49)
         double r;
         int n;
     };
-    const Case cases[] = {{0.0, 1},
-                          {0.5 / 48, 2},    // 1.5 goes to 2
-                          {1.5 / 48, 2},    // 2.5 goes to 2
-                          {2.5 / 48, 4},    // 3.5 goes to 4
-                          {0.49 / 48, 1},   // 1.49
-                          {47.5 / 48, 48},  // 48.5 goes to 48
+    const Case cases[] = {{0.0, 1},        {0.5 / 48, 2}, // 1.5 goes to 2
+                          {1.5 / 48, 2},                  // 2.5 goes to 2
+                          {2.5 / 48, 4},                  // 3.5 goes to 4
+                          {0.49 / 48, 1},                 // 1.49
+                          {47.5 / 48, 48},                // 48.5 goes to 48
                           {0.999999, 49}};
     for (const Case& c : cases) {
         EXPECT_EQ(creation::randomNumber(c.r), c.n) << c.r;
@@ -160,11 +159,11 @@ storage::ReductionTable table(int n, std::vector<std::array<int, 6>> bets, int o
 TEST(ExpandOverChosen, MapsPositionsAndRefusesWhatAPenaCannotHold)
 {
     const std::vector<std::int16_t> chosen = {3, 8, 15, 22, 30, 41, 47};
-    const auto good = creation::expandOverChosen(
-        table(7, {{1, 2, 3, 4, 5, 6}, {7, 2, 3, 4, 5, 6}}), chosen);
+    const auto good =
+        creation::expandOverChosen(table(7, {{1, 2, 3, 4, 5, 6}, {7, 2, 3, 4, 5, 6}}), chosen);
     ASSERT_TRUE(good.has_value());
     EXPECT_EQ(*good, (std::vector<std::array<std::int16_t, 6>>{{3, 8, 15, 22, 30, 41},
-                                                                {47, 8, 15, 22, 30, 41}}));
+                                                               {47, 8, 15, 22, 30, 41}}));
 
     struct Case
     {

@@ -47,13 +47,13 @@ struct PlayDayOption
     const char* value;
 };
 inline constexpr std::array<PlayDayOption, 8> kPlayDays = {{{"Lunes", "Lunes"},
-                                                             {"Martes", "Martes"},
-                                                             {"Semanal", "Todos"},
-                                                             {"Miércoles", "Miércoles"},
-                                                             {"Viernes", "Viernes"},
-                                                             {"Jueves", "Jueves"},
-                                                             {"Sábado", "Sábado"},
-                                                             {"Domingo", "Domingo"}}};
+                                                            {"Martes", "Martes"},
+                                                            {"Semanal", "Todos"},
+                                                            {"Miércoles", "Miércoles"},
+                                                            {"Viernes", "Viernes"},
+                                                            {"Jueves", "Jueves"},
+                                                            {"Sábado", "Sábado"},
+                                                            {"Domingo", "Domingo"}}};
 
 /// The option selected when the window is created ("Semanal").
 inline constexpr int kDefaultPlayDay = 2;

@@ -62,7 +62,8 @@ std::expected<std::vector<std::array<std::int16_t, 6>>, std::string>
 expandOverChosen(const storage::ReductionTable& table, std::span<const std::int16_t> chosen)
 {
     const int n = table.header.numberCount;
-    const std::string name = "La tabla reducida número " + std::to_string(table.header.tableOrdinal + 1);
+    const std::string name =
+        "La tabla reducida número " + std::to_string(table.header.tableOrdinal + 1);
     if (n < storage::kMinTableNumbers || n > storage::kMaxTableNumbers) {
         return std::unexpected(name + " es para " + std::to_string(n) +
                                " números y una peña admite de 6 a 20.");
@@ -120,8 +121,8 @@ std::optional<session::Message> Editor::openCreate()
     m_aleatorio = !(m_prefilled && m_kind != kSimpleType);
     m_nameOnly = false;
     if (m_kind == kReducedType) {
-        auto table = storage::readReductionTable(m_session.tablesPath(),
-                                                 m_session.selectedTableOrdinal);
+        auto table =
+            storage::readReductionTable(m_session.tablesPath(), m_session.selectedTableOrdinal);
         if (!table) {
             return unusableTableMessage(table.error().message);
         }
@@ -143,8 +144,8 @@ std::optional<session::Message> Editor::openCreate()
         }
     }
     if (m_prefilled) {
-        (void)prefill(std::span(m_session.rankedNumbers)
-                          .first(static_cast<std::size_t>(m_numbersPerBet)));
+        (void)prefill(
+            std::span(m_session.rankedNumbers).first(static_cast<std::size_t>(m_numbersPerBet)));
     }
     return std::nullopt;
 }
@@ -407,7 +408,8 @@ std::expected<storage::PenaRecord, session::Message> Editor::buildNewPena() cons
 {
     storage::PenaRecord pena;
     pena.Nombre = m_name;
-    pena.Diasajugar = kPlayDays[static_cast<std::size_t>(m_day < 0 ? kDefaultPlayDay : m_day)].value;
+    pena.Diasajugar =
+        kPlayDays[static_cast<std::size_t>(m_day < 0 ? kDefaultPlayDay : m_day)].value;
     if (m_kind == kReducedType) {
         const std::vector<std::int16_t>& chosen = m_bets.front();
         auto bets = expandOverChosen(m_table, chosen);

@@ -41,8 +41,7 @@ std::optional<unsigned char> byteOf(std::string_view character)
 bool isControl(unsigned char b)
 {
     // Control characters, and the bytes Windows-1252 leaves undefined.
-    return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 ||
-           b == 0x9D;
+    return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
 unsigned char upperByte(unsigned char b)

@@ -12,8 +12,7 @@ RandomNumbers::RandomNumbers(std::uint64_t seed)
 
 std::uint64_t RandomNumbers::clockSeed()
 {
-    return static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 double RandomNumbers::next()
