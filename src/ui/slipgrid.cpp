@@ -24,6 +24,7 @@ const QColor kPaper(252, 250, 236);
 const QColor kPrint(0, 122, 72);
 const QColor kCellFill(232, 244, 234);
 const QColor kPen(200, 20, 30);
+const QColor kMarkedFill(250, 205, 205);
 
 /// Column and row of a cell: number n lies in column n / 10, row n % 10.
 QPoint place(int cell)
@@ -151,17 +152,20 @@ void SlipGrid::paintEvent(QPaintEvent*)
     const qreal line = std::max<qreal>(1.0, first.height() * 0.06);
     for (int i = 0; i < 49; ++i) {
         const QRectF r = cellRect(i);
+        const bool marked = m_marked[static_cast<std::size_t>(i)];
         p.setPen(QPen(kPrint, line * 0.6));
-        p.setBrush(kCellFill);
+        p.setBrush(marked ? kMarkedFill : kCellFill);
         p.drawRect(r);
         p.setPen(kPrint);
         p.drawText(r, Qt::AlignCenter, QString::number(i + 1));
-        if (m_marked[static_cast<std::size_t>(i)]) {
-            // A pen cross over the number, as a player marks a paper slip.
-            QPen pen(kPen, line * 2.2, Qt::SolidLine, Qt::RoundCap);
-            p.setPen(pen);
-            const QRectF m = r.adjusted(r.width() * 0.12, r.height() * 0.12, -r.width() * 0.12,
-                                        -r.height() * 0.12);
+        if (marked) {
+            // A pen cross over the number, as a player marks a paper slip; the number still shows
+            // through.
+            QColor ink = kPen;
+            ink.setAlpha(200);
+            p.setPen(QPen(ink, line * 1.4, Qt::SolidLine, Qt::RoundCap));
+            const QRectF m = r.adjusted(r.width() * 0.14, r.height() * 0.14, -r.width() * 0.14,
+                                        -r.height() * 0.14);
             p.drawLine(m.topLeft(), m.bottomRight());
             p.drawLine(m.topRight(), m.bottomLeft());
         }
