@@ -475,6 +475,9 @@ private Q_SLOTS:
             QCOMPARE(crea->text1->text(), QString());
             QCOMPARE(crea->listView5->count(), 0);
             QVERIFY(!crea->command1->isEnabled());
+            // The play day stays for the next peña.
+            QVERIFY2(crea->option[static_cast<std::size_t>(c.day < 0 ? 2 : c.day)]->isChecked(),
+                     what);
             crea->forceClose();
         }
         // The reduced bets keep the order of the fields on the table's line.
@@ -730,6 +733,26 @@ private Q_SLOTS:
             }
             crea->forceClose();
         }
+    }
+
+    void emptyingTheListAfterAnEmptyNameLetsNumbersIn()
+    {
+        Folder f;
+        f.open();
+        QPointer<ui::Crea> crea = choose(f, 1);
+        clickAll(crea, {1, 2, 3, 4, 5, 6});
+        crea->command1->click();
+        QCOMPARE(f.dialogs.shown.back(), creation::emptyNameMessage());
+        click(crea, 7);
+        QCOMPARE(f.dialogs.shown.back(), creation::nameOnlyMessage());
+        crea->command2->click(); // "Borrar": no bet left
+        QCOMPARE(crea->label3->text(), QStringLiteral("0"));
+        QVERIFY(crea->command3->isEnabled());
+        const std::size_t shown = f.dialogs.shown.size();
+        clickAll(crea, {7, 8, 9, 10, 11, 12});
+        QCOMPARE(f.dialogs.shown.size(), shown);
+        QCOMPARE(listLines(crea), QStringList{QStringLiteral(" 7- 8- 9-10-11-12")});
+        crea->forceClose();
     }
 
     void unusableTablesAreRefusedBeforeAnyNumber()

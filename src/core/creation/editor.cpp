@@ -400,6 +400,8 @@ Outcome Editor::borrar()
     setBetsEntered(static_cast<int>(m_bets.size()));
     if (m_bets.empty()) {
         m_aleatorio = true;
+        // With no bet left there is nothing to name: numbers may be entered again.
+        m_nameOnly = false;
     }
     return {};
 }
