@@ -7,6 +7,7 @@
 #include "storage/recordfile.h"
 #include "storage/settingsfile.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -71,6 +72,10 @@ public:
     int newPenaType = 0;
     int selectedTableOrdinal = 0;
     int editorPrefilled = 0;
+    /// Bets stored so far by the peña editor (in editing mode: the shown bet's number minus 1).
+    int betsEntered = 0;
+    /// The 49 numbers, most frequent first; the editor's prefill and random bet use the first ones.
+    std::array<std::int16_t, 49> rankedNumbers{};
     int activationCount = 0;
     int penasChanged = 0;
     int drawsPlayed = 0;
