@@ -1,6 +1,10 @@
 #include "principal.h"
 
+#include "acercade.h"
 #include "backgroundwork.h"
+#include "crea.h"
+#include "creamenu.h"
+#include "creartab.h"
 #include "dialogs.h"
 #include "estadisticastab.h"
 #include "generaltab.h"
@@ -102,7 +106,7 @@ void Principal::buildTabs()
     m_sstab1->addTab(plainPage("tabGestor"), QStringLiteral("Gestor de peñas"));
     m_sstab1->addTab(m_estadisticas = new EstadisticasTab(m_services, s, m_sstab1),
                      QStringLiteral("Estadísticas"));
-    m_sstab1->addTab(plainPage("tabCrear"), QStringLiteral("Crear combinación"));
+    m_sstab1->addTab(m_crear = new CrearTab(m_sstab1), QStringLiteral("Crear combinación"));
     layout->addWidget(m_sstab1, 1);
     setCentralWidget(central);
 }
@@ -140,6 +144,8 @@ void Principal::connectTabs()
     connect(t, &TransferPanel::drawListRefreshNeeded, this,
             [this] { m_estadisticas->selectDraws(0); });
     connect(t, &TransferPanel::officialReportNeeded, this, [this] { m_ultimo->officialReport(0); });
+
+    connect(m_crear, &CrearTab::manualRequested, this, &Principal::openChooser);
 }
 
 void Principal::buildMenus()
@@ -148,6 +154,8 @@ void Principal::buildMenus()
     general->setObjectName(QStringLiteral("General"));
     connect(addNamedAction(general, "Baja", "Bajar Sorteos nuevos"), &QAction::triggered, this,
             &Principal::startUpdate);
+    connect(addNamedAction(general, "Crearp", "Crear peña nueva"), &QAction::triggered, this,
+            &Principal::openChooser);
     connect(addNamedAction(general, "borrpe", "Borrar sorteos almacenados/Reset aciertos peñas"),
             &QAction::triggered, m_estadisticas, &EstadisticasTab::deleteAllDrawsCommand);
 
@@ -207,6 +215,62 @@ void Principal::buildMenus()
     ayuda->setObjectName(QStringLiteral("Ayuda"));
     connect(addNamedAction(ayuda, "Leer", "Leer mensaje del Jefe"), &QAction::triggered, m_transfer,
             &TransferPanel::showNews);
+    connect(addNamedAction(ayuda, "acerca", "Acerca de..."), &QAction::triggered, this,
+            &Principal::showAbout);
+}
+
+Creamenu* Principal::creamenu() const
+{
+    return m_creamenu;
+}
+
+Crea* Principal::crea() const
+{
+    return m_crea;
+}
+
+Acercade* Principal::acercade() const
+{
+    return m_acercade;
+}
+
+void Principal::openChooser()
+{
+    if (m_creamenu != nullptr) {
+        m_creamenu->close();
+    }
+    m_creamenu = Creamenu::open(*m_session, m_services.dialogs, this);
+    if (m_creamenu == nullptr) {
+        return;
+    }
+    connect(m_creamenu, &Creamenu::editorOpened, this, &Principal::editorOpened);
+    connect(m_creamenu, &QObject::destroyed, this, &Principal::ownWindowClosed);
+}
+
+void Principal::editorOpened(Crea* crea)
+{
+    if (crea == nullptr) {
+        return;
+    }
+    m_crea = crea;
+    connect(crea, &Crea::penaSaved, this, [this] {
+        drawStatusRefresh();
+        scrutinyStart();
+    });
+    // Once the editor has been active, the main window becoming active again closes it and
+    // refreshes what changed.
+    connect(crea, &Crea::activated, this, &Principal::ownWindowClosed);
+    connect(crea, &QObject::destroyed, this, &Principal::ownWindowClosed);
+}
+
+void Principal::showAbout()
+{
+    if (m_acercade != nullptr) {
+        m_acercade->close();
+    }
+    m_acercade = new Acercade(m_session->settings.webAddress, m_services.dialogs, this);
+    connect(m_acercade, &QObject::destroyed, this, &Principal::ownWindowClosed);
+    m_acercade->show();
 }
 
 void Principal::menuView(int list, int premio, int historico)
@@ -274,6 +338,10 @@ void Principal::activationRefresh()
     if (m_session->editingPena == 1) {
         m_session->penasChanged = 1;
     }
+    if (m_crea != nullptr) {
+        disconnect(m_crea, nullptr, this, nullptr);
+        m_crea->forceClose();
+    }
     m_session->editingPena = 0;
     if (m_session->penasChanged == 1) {
         m_general->clearPenaFilter();
@@ -282,6 +350,13 @@ void Principal::activationRefresh()
         m_session->penasChanged = 0;
     }
     m_session->editorPrefilled = 0;
+    // The other windows close; closing them does not ask for one more refresh.
+    for (QWidget* w : {static_cast<QWidget*>(m_creamenu), static_cast<QWidget*>(m_acercade)}) {
+        if (w != nullptr) {
+            disconnect(w, nullptr, this, nullptr);
+            w->close();
+        }
+    }
     scrutinyStart();
 }
 
@@ -385,6 +460,9 @@ void Principal::tabChanged(int index)
     const int previous = m_previousTab;
     m_previousTab = index;
     m_general->stopAlert();
+    if (previous == 4 || index == 4) {
+        m_crear->showModeChoice();
+    }
     if (index != 1) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "session/session.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <filesystem>
 #include <memory>
@@ -16,7 +17,11 @@ struct CommandOutcome;
 
 namespace kalibet::ui {
 
+class Acercade;
 class BackgroundWork;
+class Crea;
+class Creamenu;
+class CrearTab;
 class EstadisticasTab;
 class GeneralTab;
 class TransferPanel;
@@ -74,6 +79,18 @@ public:
     UltimoSorteoTab* ultimo() const { return m_ultimo; }
     EstadisticasTab* estadisticas() const { return m_estadisticas; }
     TransferPanel* transfer() const { return m_transfer; }
+    CrearTab* crear() const { return m_crear; }
+
+    // The program's other windows, opened from the menus and the tabs.
+
+    /// "Manual" and "Crear peña nueva": the system chooser, which opens the peña editor.
+    void openChooser();
+    /// "Acerca de...".
+    void showAbout();
+    /// The system chooser, the peña editor and the about window, while open.
+    Creamenu* creamenu() const;
+    Crea* crea() const;
+    Acercade* acercade() const;
 
 protected:
     bool event(QEvent* e) override;
@@ -88,6 +105,8 @@ private:
     void menuView(int list, int premio, int historico);
     void applyCommandRefreshes(const results::CommandOutcome& outcome);
     void tabChanged(int index);
+    /// Follows a peña editor the chooser, the wizard or the manager opened.
+    void editorOpened(Crea* crea);
 
     Services m_services;
     std::unique_ptr<session::Session> m_session;
@@ -97,6 +116,10 @@ private:
     UltimoSorteoTab* m_ultimo = nullptr;
     EstadisticasTab* m_estadisticas = nullptr;
     TransferPanel* m_transfer = nullptr;
+    CrearTab* m_crear = nullptr;
+    QPointer<Creamenu> m_creamenu;
+    QPointer<Crea> m_crea;
+    QPointer<Acercade> m_acercade;
     int m_previousTab = 0;
     bool m_returnFromOwnWindow = false;
     bool m_started = false;
