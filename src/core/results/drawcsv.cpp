@@ -145,7 +145,7 @@ std::variant<storage::DrawRecord, std::string> parseLine(std::string_view line,
         const auto v = parseNumber(fields[i + 1], 3);
         const char* what = i < 6 ? "el número " : "el complementario ";
         if (!v) {
-            return std::string(what) + std::to_string(i < 6 ? i + 1 : 7) + " no es un número";
+            return "el campo " + std::to_string(i + 2) + " no es un número";
         }
         if (*v < 1 || *v > 49) {
             return std::string(what) + std::to_string(*v) + " está fuera de 1..49";
