@@ -52,6 +52,12 @@ QString QtDialogs::openFileName(QWidget* parent, const QString& title, const QSt
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
 }
 
+QString QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& suggested)
+{
+    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+}
+
 bool QtDialogs::printDialog(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);

@@ -31,6 +31,18 @@ QString FakeDialogs::openFileName(QWidget*, const QString&, const QString&)
     return file;
 }
 
+QString FakeDialogs::saveFileName(QWidget*, const QString&, const QString&,
+                                  const QString& suggested)
+{
+    suggestedNames.append(suggested);
+    if (saveFiles.empty()) {
+        return {};
+    }
+    QString file = saveFiles.front();
+    saveFiles.pop_front();
+    return file;
+}
+
 bool FakeDialogs::printDialog(QWidget*, QPrinter& printer)
 {
     ++printDialogs;

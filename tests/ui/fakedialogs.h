@@ -17,6 +17,8 @@ public:
     void message(QWidget* parent, const session::Message& message) override;
     bool question(QWidget* parent, const session::Message& message) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
+                         const QString& suggested) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     void printPreview(QWidget* parent, QPrinter& printer,
                       const std::function<void(QPrinter*)>& paint) override;
@@ -35,6 +37,10 @@ public:
     std::deque<bool> answers;
     /// Files to answer the next file choosers with; cancel when the script runs out.
     std::deque<QString> files;
+    /// Files to answer the next save dialogs with; cancel when the script runs out.
+    std::deque<QString> saveFiles;
+    /// The name each save dialog suggested, in order.
+    QStringList suggestedNames;
 
     /// The printer dialog: a PDF file to print to, or cancel when empty.
     QString printToPdf;

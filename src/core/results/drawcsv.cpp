@@ -1,5 +1,7 @@
 #include "results/drawcsv.h"
 
+#include "storage/recordfile.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -460,6 +462,43 @@ session::Message summaryMessage(const CsvImportSummary& summary)
     }
     return {std::move(text), "Importar sorteos",
             summary.ok ? session::Icon::Information : session::Icon::Warning};
+}
+
+session::Message shippedHistoryQuestion()
+{
+    return {"¿Quiere cargar el histórico de sorteos incluido con el programa (desde 1988)?",
+            "Kalibet", session::Icon::Question};
+}
+
+storage::IoResult writeCsvFile(const std::filesystem::path& path, std::string_view text)
+{
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    return storage::replaceFileAtomically(
+        path, temporary,
+        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+session::Message nothingToExportMessage(const std::string& title, const std::string& what)
+{
+    return {"No hay " + what + " que exportar.", title, session::Icon::Information};
+}
+
+session::Message exportedMessage(const std::string& title, std::size_t count,
+                                 const std::string& what, const std::filesystem::path& path)
+{
+    return {"Se han exportado " + std::to_string(count) + " " + what + " a " + path.string() + ".",
+            title, session::Icon::Information};
+}
+
+session::Message exportFailedMessage(const std::string& title, const storage::IoResult& result,
+                                     const std::filesystem::path& path)
+{
+    std::string reason = result.error == storage::IoError::PermissionDenied
+                             ? "No hay permiso para escribir en esa carpeta."
+                             : storage::describe(result);
+    return {"No se ha podido guardar " + path.string() + ". " + reason, title,
+            session::Icon::Warning};
 }
 
 } // namespace kalibet::results

@@ -106,4 +106,22 @@ std::string summaryText(const CsvImportSummary& summary);
 /// The summary as a message box: "Importar sorteos", information icon, or warning when refused.
 session::Message summaryMessage(const CsvImportSummary& summary);
 
+// The window's side: the first-run question and the exports.
+
+/// "¿Quiere cargar el histórico de sorteos incluido con el programa (desde 1988)?" (Yes/No,
+/// question icon): asked at start-up, after the welcome message, while the archive is empty.
+session::Message shippedHistoryQuestion();
+
+/// Writes a CSV text to a file the user chose, so that a crash leaves the old file or the new one
+/// whole: through "<file>.tmp" beside it, then a rename.
+storage::IoResult writeCsvFile(const std::filesystem::path& path, std::string_view text);
+
+/// What an export says, under `title`: "No hay <what> que exportar." when there is nothing, the
+/// count and the file when written, or why the file could not be written.
+session::Message nothingToExportMessage(const std::string& title, const std::string& what);
+session::Message exportedMessage(const std::string& title, std::size_t count,
+                                 const std::string& what, const std::filesystem::path& path);
+session::Message exportFailedMessage(const std::string& title, const storage::IoResult& result,
+                                     const std::filesystem::path& path);
+
 } // namespace kalibet::results
