@@ -7,88 +7,24 @@
 // hits of the same bets against the same draws with bit masks, measured in the same run, and the
 // bytes the result lists keep per row.
 
-#include "domain/rules.h"
 #include "realdraws.h"
 #include "scrutiny/escruta.h"
-#include "scrutiny/popcntclones.h"
 #include "storage/drawarchive.h"
 #include "storage/penafile.h"
 #include "tempdir.h"
+#include "yardstick.h"
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <bit>
 #include <cstdio>
-#include <map>
-#include <numeric>
-#include <random>
 #include <string>
 
 namespace {
 
+using kalibet::bench::BM_BareMaskLoop;
+using kalibet::bench::fixture;
 using kalibet::scrutiny::ScrutinyOptions;
 using kalibet::scrutiny::ScrutinyResult;
-using kalibet::storage::DrawRecord;
 using kalibet::storage::PenaRecord;
-
-constexpr int kSimplePenas = 20;
-constexpr int kBetsPerPena = 205;
-
-struct Fixture
-{
-    std::vector<DrawRecord> draws;
-    std::vector<PenaRecord> penas;    ///< as created: nothing counted yet
-    std::vector<std::uint64_t> masks; ///< every bet of every peña (a multiple's numbers as one)
-};
-
-std::uint64_t maskOf(const std::int16_t* numbers, int count)
-{
-    std::uint64_t m = 0;
-    for (int i = 0; i < count; ++i) {
-        m |= std::uint64_t{1} << numbers[i];
-    }
-    return m;
-}
-
-Fixture makeFixture()
-{
-    Fixture f;
-    f.draws = kalibet::testing::loadRealDraws();
-    std::mt19937 rng(1988);
-    std::vector<int> pool(49);
-    std::iota(pool.begin(), pool.end(), 1);
-    const auto newPena = [](const std::string& name, int numApuestas) {
-        PenaRecord p;
-        p.Nombre = name + std::string(20 - name.size(), ' ');
-        p.Diasajugar = "Todos          ";
-        p.NumApuestas = static_cast<std::int16_t>(numApuestas);
-        return p;
-    };
-    for (int j = 0; j < kSimplePenas; ++j) {
-        PenaRecord p = newPena("Sencilla " + std::to_string(j + 1), kBetsPerPena);
-        for (auto& bet : std::span(p.Apuestas).first(kBetsPerPena)) {
-            std::shuffle(pool.begin(), pool.end(), rng);
-            std::copy_n(pool.begin(), 6, bet.begin());
-            f.masks.push_back(maskOf(bet.data(), 6));
-        }
-        f.penas.push_back(p);
-    }
-    for (int code = 501; code <= 506; ++code) {
-        PenaRecord p = newPena("Multiple " + std::to_string(code), code);
-        const int n = kalibet::domain::multipleNumberCount(code);
-        std::shuffle(pool.begin(), pool.end(), rng);
-        std::copy_n(pool.begin(), n, p.Apuestas[0].begin());
-        f.masks.push_back(maskOf(p.Apuestas[0].data(), n));
-        f.penas.push_back(p);
-    }
-    return f;
-}
-
-const Fixture& fixture()
-{
-    static const Fixture f = makeFixture();
-    return f;
-}
 
 ScrutinyOptions everyDraw(bool soloPremio = false)
 {
@@ -99,34 +35,9 @@ ScrutinyOptions everyDraw(bool soloPremio = false)
     return o;
 }
 
-/// The reference: hits of every bet against every draw by bit masks, tallied, nothing else.
-/// Compiled like the scrutiny's own bet loop, so the ratio compares like with like.
-KALIBET_POPCNT_CLONES
-std::array<std::int64_t, 12> bareMaskLoop(const std::vector<DrawRecord>& draws,
-                                          const std::vector<std::uint64_t>& masks)
-{
-    std::array<std::int64_t, 12> tally{};
-    for (const DrawRecord& d : draws) {
-        const std::uint64_t winning = maskOf(d.numbers.data(), 6);
-        for (const std::uint64_t m : masks) {
-            ++tally[static_cast<std::size_t>(std::popcount(m & winning))];
-        }
-    }
-    return tally;
-}
-
-void BM_BareMaskLoop(benchmark::State& state)
-{
-    const Fixture& f = fixture();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bareMaskLoop(f.draws, f.masks));
-    }
-    state.counters["bets"] = static_cast<double>(f.masks.size() * f.draws.size());
-}
-
 void runEscruta(benchmark::State& state, bool soloPremio)
 {
-    const Fixture& f = fixture();
+    const kalibet::bench::Fixture& f = fixture();
     const ScrutinyOptions o = everyDraw(soloPremio);
     std::size_t rows = 0;
     for (auto _ : state) {
@@ -153,7 +64,7 @@ void BM_EscrutaSoloPremio(benchmark::State& state)
 // The same run on the data files: peña file read, run, counters stored in one atomic rewrite.
 void BM_EscrutaOnFiles(benchmark::State& state)
 {
-    const Fixture& f = fixture();
+    const kalibet::bench::Fixture& f = fixture();
     const kalibet::testing::TempDir dir;
     dir.write("kalinume.dat", kalibet::testing::encodeArchive(f.draws));
     const std::vector<std::uint8_t> penaBytes = kalibet::storage::encodePenas(f.penas);
@@ -183,29 +94,6 @@ BENCHMARK(BM_EscrutaSoloPremio)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_EscrutaOnFiles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
-/// Keeps the median times of each benchmark for the summary. The processor time is the one that
-/// counts on a shared machine; the wall-clock time is shown beside it.
-class Reporter final : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                medians[r.run_name.function_name] = {r.GetAdjustedCPUTime(),
-                                                     r.GetAdjustedRealTime()};
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    struct Times
-    {
-        double cpu = 0;
-        double real = 0;
-    };
-    std::map<std::string, Times> medians;
-};
-
 struct ListMemory
 {
     std::size_t rows = 0;
@@ -214,7 +102,7 @@ struct ListMemory
 
 ListMemory listMemory(bool soloPremio)
 {
-    const Fixture& f = fixture();
+    const kalibet::bench::Fixture& f = fixture();
     std::vector<PenaRecord> penas = f.penas;
     const ScrutinyResult r = kalibet::scrutiny::runEscruta(f.draws, penas, everyDraw(soloPremio));
     return {r.simple.rowCount() + r.multiple.rowCount(),
@@ -229,11 +117,11 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    Reporter reporter;
+    kalibet::bench::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const Fixture& f = fixture();
+    const kalibet::bench::Fixture& f = fixture();
     const ListMemory all = listMemory(false);
     const ListMemory winners = listMemory(true);
     std::printf("\n%zu draws, %zu peñas, %zu bet checks per run\n", f.draws.size(), f.penas.size(),
