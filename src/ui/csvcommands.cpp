@@ -41,11 +41,14 @@ results::CommandOutcome CsvCommands::imported(QWidget* parent, const std::filesy
 
 results::CommandOutcome CsvCommands::firstRunQuestion(QWidget* parent)
 {
-    if (m_session.archive().drawCount() != 0 ||
+    // Nothing to offer when the history was not installed with the program.
+    const std::filesystem::path shipped = m_session.pathOf(results::kShippedHistoryName);
+    std::error_code ec;
+    if (m_session.archive().drawCount() != 0 || !std::filesystem::is_regular_file(shipped, ec) ||
         !m_dialogs.question(parent, results::shippedHistoryQuestion())) {
         return {};
     }
-    return imported(parent, m_session.pathOf(results::kShippedHistoryName), true);
+    return imported(parent, shipped, true);
 }
 
 results::CommandOutcome CsvCommands::importDraws(QWidget* parent)

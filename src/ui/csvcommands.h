@@ -27,9 +27,10 @@ public:
     CsvCommands(const CsvCommands&) = delete;
     CsvCommands& operator=(const CsvCommands&) = delete;
 
-    /// At start-up, after the welcome message: while the archive is empty, asks whether to load
-    /// the history shipped beside the program; Yes fills the archive from it. Asked again at the
-    /// next start-up while the archive is still empty.
+    /// At start-up, after the welcome message: while the archive is empty and the history shipped
+    /// beside the program is there, asks whether to load it; Yes fills the archive from it (a
+    /// message only when that fails). Asked again at the next start-up while the archive is
+    /// still empty.
     results::CommandOutcome firstRunQuestion(QWidget* parent);
 
     /// "Importar sorteos (CSV)...": a file dialog, the merge, the summary.

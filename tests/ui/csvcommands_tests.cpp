@@ -109,17 +109,28 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.shown.size(), std::size_t{2});
     }
 
-    void firstRunWithoutTheShippedFileSaysSo()
+    void firstRunWithoutTheShippedFileAsksNothing()
     {
         UiFixture f(kToday);
         Started run(f);
         f.dialogs.answers = {true};
         const results::CommandOutcome out = run.csv.firstRunQuestion(nullptr);
+        QVERIFY(f.dialogs.shown.empty());
+        QVERIFY(!out.drawStatus);
+    }
+
+    void firstRunWithADamagedShippedFileSaysSo()
+    {
+        UiFixture f(kToday);
+        f.dir.write(results::kShippedHistoryName, std::string_view("\x01\x02"));
+        Started run(f);
+        f.dialogs.answers = {true};
+        const results::CommandOutcome out = run.csv.firstRunQuestion(nullptr);
         QCOMPARE(f.dialogs.shown.size(), std::size_t{2});
-        const session::Message& m = f.dialogs.shown[1];
-        QCOMPARE(m.title, std::string("Importar sorteos"));
-        QVERIFY(m.icon == session::Icon::Warning);
-        QVERIFY(m.text.starts_with("No se encuentra el archivo "));
+        QVERIFY(f.dialogs.shown[1] ==
+                (session::Message{"El archivo contiene datos binarios: no es un archivo de texto "
+                                  "CSV.",
+                                  "Importar sorteos", session::Icon::Warning}));
         QCOMPARE(run.session.archive().drawCount(), std::size_t{0});
         QVERIFY(!out.drawStatus);
     }
@@ -177,7 +188,8 @@ private Q_SLOTS:
         run.csv.exportDraws(nullptr);
         QCOMPARE(f.dialogs.shown.size(), std::size_t{2});
         QVERIFY(f.dialogs.shown[1].icon == session::Icon::Warning);
-        QVERIFY(f.dialogs.shown[1].text.starts_with("No se ha podido guardar " + nowhere.string()));
+        QCOMPARE(f.dialogs.shown[1].text,
+                 "No se ha podido guardar " + nowhere.string() + ". No existe esa carpeta.");
         QVERIFY(!std::filesystem::exists(nowhere));
     }
 

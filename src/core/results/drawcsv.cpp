@@ -494,9 +494,17 @@ session::Message exportedMessage(const std::string& title, std::size_t count,
 session::Message exportFailedMessage(const std::string& title, const storage::IoResult& result,
                                      const std::filesystem::path& path)
 {
-    std::string reason = result.error == storage::IoError::PermissionDenied
-                             ? "No hay permiso para escribir en esa carpeta."
-                             : storage::describe(result);
+    std::string reason;
+    switch (result.error) {
+    case storage::IoError::PermissionDenied:
+        reason = "No hay permiso para escribir en esa carpeta.";
+        break;
+    case storage::IoError::NotFound:
+        reason = "No existe esa carpeta.";
+        break;
+    default:
+        reason = storage::describe(result);
+    }
     return {"No se ha podido guardar " + path.string() + ". " + reason, title,
             session::Icon::Warning};
 }
