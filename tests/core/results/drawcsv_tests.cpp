@@ -1,3 +1,4 @@
+#include "childprocess.h"
 #include "domain/calendar.h"
 #include "realdraws.h"
 #include "results/drawcsv.h"
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace domain = kalibet::domain;
 namespace results = kalibet::results;
@@ -396,4 +398,28 @@ TEST(ImportDrawsCsv, AMessageBoxForTheWindow)
     EXPECT_EQ(m.text, "Sorteos añadidos: 1\nSorteos que ya estaban: 0\nLíneas rechazadas: 0");
     const results::CsvImportSummary bad = results::mergeDrawsCsv(folder.archive, "x\n", kToday);
     EXPECT_EQ(results::summaryMessage(bad).icon, kalibet::session::Icon::Warning);
+}
+
+TEST(ImportDrawsCsv, AFolderThatRefusesWritingChangesNothing)
+{
+    kt::ArchiveFolder folder({draw(2025, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8})});
+    folder.archive.close();
+    const std::vector<std::uint8_t> before = folder.bytes();
+    ::chmod(folder.dir.path().c_str(), 0555);
+    ::chmod((folder.dir / storage::DrawArchive::kFileName).c_str(), 0444);
+    const kt::ChildResult child = kt::runInChild(
+        [&] {
+            storage::DrawArchive archive(folder.dir.path());
+            (void)archive.open();
+            const results::CsvImportSummary s =
+                results::mergeDrawsCsv(archive, "02/01/2025;1;2;3;4;5;6;7;1\n", kToday);
+            const bool told = !s.ok && s.added == 0 &&
+                              s.io.error == storage::IoError::PermissionDenied &&
+                              s.error == kalibet::session::permissionMessage().text;
+            return told ? 0 : 1;
+        },
+        {.fileSizeLimit = std::nullopt, .ignoreFileSizeSignal = false, .dropPrivileges = true});
+    ASSERT_TRUE(child.exited);
+    EXPECT_EQ(child.exitCode, 0);
+    EXPECT_EQ(folder.bytes(), before);
 }
