@@ -1,79 +1,70 @@
 // Import of the shipped history (data/historico.csv) into an empty archive, as the first start
 // does it: the file read, every line checked, the merge, and the one atomic rewrite of
-// kalinume.dat (with its backup), against the bare bit-mask loop of the scrutiny benchmark.
+// kalinume.dat with its backup.
 //
 //   csvimport_bench            (Release build: build-*/bench/csvimport_bench)
 //
-// The last line gives the import's time as a multiple of that loop, measured in the same run.
+// Prints the median processor time of the import beside the yardstick (the bare bit-mask loop
+// of the same run) and their ratio; the wall-clock time, which includes waiting for the disk,
+// is shown beside it.
 
 #include "domain/calendar.h"
 #include "results/drawcsv.h"
+#include "scrutinyfixture.h"
 #include "storage/drawarchive.h"
 #include "tempdir.h"
-#include "yardstick.h"
 
-#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <vector>
 
 namespace {
 
-using kalibet::bench::BM_BareMaskLoop;
+constexpr int kRuns = 9;
 
-const std::filesystem::path kShipped =
-    std::filesystem::path(KALIBET_SOURCE_DIR) / "data" / kalibet::results::kShippedHistoryName;
-
-void BM_ImportHistory(benchmark::State& state)
+double median(std::vector<double> v)
 {
-    const kalibet::domain::DayCount today = kalibet::domain::dayCountFromCivil(2100, 1, 1);
-    std::size_t added = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto dir = std::make_unique<kalibet::testing::TempDir>();
-        kalibet::storage::DrawArchive archive(dir->path());
-        (void)archive.open();
-        state.ResumeTiming();
-        const kalibet::results::CsvImportSummary s =
-            kalibet::results::importDrawsCsvFile(archive, kShipped, today);
-        state.PauseTiming();
-        if (!s.ok) {
-            state.SkipWithError(s.error.c_str());
-        }
-        added = s.added;
-        archive.close();
-        dir.reset();
-        state.ResumeTiming();
-    }
-    state.counters["draws"] = static_cast<double>(added);
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
-
-BENCHMARK(BM_BareMaskLoop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_ImportHistory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    kalibet::bench::Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const std::filesystem::path shipped =
+        std::filesystem::path(KALIBET_SOURCE_DIR) / "data" / kalibet::results::kShippedHistoryName;
+    const kalibet::domain::DayCount today = kalibet::domain::dayCountFromCivil(2100, 1, 1);
 
-    const auto bare = reporter.medians.find("BM_BareMaskLoop");
-    const auto run = reporter.medians.find("BM_ImportHistory");
-    if (bare == reporter.medians.end() || run == reporter.medians.end() || bare->second.cpu <= 0 ||
-        bare->second.real <= 0) {
-        std::printf("\nimport / bare mask loop: not measured (run BM_BareMaskLoop and "
-                    "BM_ImportHistory)\n");
-        return 0;
+    const double yardstick = kalibet::bench::yardstickSeconds(kRuns);
+    std::vector<double> cpu;
+    std::vector<double> wall;
+    std::size_t added = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        const kalibet::testing::TempDir dir;
+        kalibet::storage::DrawArchive archive(dir.path());
+        (void)archive.open();
+        const double start = kalibet::bench::processSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
+        const kalibet::results::CsvImportSummary s =
+            kalibet::results::importDrawsCsvFile(archive, shipped, today);
+        wall.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        cpu.push_back(kalibet::bench::processSeconds() - start);
+        if (!s.ok || archive.drawCount() != s.added) {
+            std::fprintf(stderr, "the import failed: %s\n", s.error.c_str());
+            return 1;
+        }
+        added = s.added;
     }
-    std::printf("\nwall clock: import / bare mask loop: %.2f (%.1f ms / %.1f ms)\n",
-                run->second.real / bare->second.real, run->second.real, bare->second.real);
-    std::printf("import / bare mask loop: %.2f (processor time %.1f ms / %.1f ms, limit 5)\n",
-                run->second.cpu / bare->second.cpu, run->second.cpu, bare->second.cpu);
+    const double import = median(cpu);
+    std::printf("%zu draws imported into an empty archive, median of %d runs\n", added, kRuns);
+    std::printf("yardstick (bare mask loop): %.1f ms\n", yardstick * 1e3);
+    std::printf("wall clock: import %.1f ms\n", median(wall) * 1e3);
+    std::printf(
+        "import / bare mask loop: %.2f (processor time %.1f ms / %.1f ms, goal at most 5)\n",
+        import / yardstick, import * 1e3, yardstick * 1e3);
     return 0;
 }

@@ -9,35 +9,41 @@
 
 #include "realdraws.h"
 #include "scrutiny/escruta.h"
+#include "scrutinyfixture.h"
 #include "storage/drawarchive.h"
 #include "storage/penafile.h"
 #include "tempdir.h"
-#include "yardstick.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace {
 
-using kalibet::bench::BM_BareMaskLoop;
-using kalibet::bench::fixture;
+using kalibet::bench::bareMaskLoop;
+using kalibet::bench::everyDraw;
 using kalibet::scrutiny::ScrutinyOptions;
 using kalibet::scrutiny::ScrutinyResult;
 using kalibet::storage::PenaRecord;
 
-ScrutinyOptions everyDraw(bool soloPremio = false)
+const kalibet::bench::ScrutinyFixture& fixture()
 {
-    ScrutinyOptions o;
-    o.count = static_cast<int>(fixture().draws.size());
-    o.selectorIndex = 0;
-    o.soloPremio = soloPremio;
-    return o;
+    return kalibet::bench::scrutinyFixture();
+}
+
+void BM_BareMaskLoop(benchmark::State& state)
+{
+    const auto& f = fixture();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bareMaskLoop(f.draws, f.masks));
+    }
+    state.counters["bets"] = static_cast<double>(f.masks.size() * f.draws.size());
 }
 
 void runEscruta(benchmark::State& state, bool soloPremio)
 {
-    const kalibet::bench::Fixture& f = fixture();
+    const auto& f = fixture();
     const ScrutinyOptions o = everyDraw(soloPremio);
     std::size_t rows = 0;
     for (auto _ : state) {
@@ -64,7 +70,7 @@ void BM_EscrutaSoloPremio(benchmark::State& state)
 // The same run on the data files: peña file read, run, counters stored in one atomic rewrite.
 void BM_EscrutaOnFiles(benchmark::State& state)
 {
-    const kalibet::bench::Fixture& f = fixture();
+    const auto& f = fixture();
     const kalibet::testing::TempDir dir;
     dir.write("kalinume.dat", kalibet::testing::encodeArchive(f.draws));
     const std::vector<std::uint8_t> penaBytes = kalibet::storage::encodePenas(f.penas);
@@ -94,6 +100,29 @@ BENCHMARK(BM_EscrutaSoloPremio)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_EscrutaOnFiles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
+/// Keeps the median times of each benchmark for the summary. The processor time is the one that
+/// counts on a shared machine; the wall-clock time is shown beside it.
+class Reporter final : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                medians[r.run_name.function_name] = {r.GetAdjustedCPUTime(),
+                                                     r.GetAdjustedRealTime()};
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    struct Times
+    {
+        double cpu = 0;
+        double real = 0;
+    };
+    std::map<std::string, Times> medians;
+};
+
 struct ListMemory
 {
     std::size_t rows = 0;
@@ -102,7 +131,7 @@ struct ListMemory
 
 ListMemory listMemory(bool soloPremio)
 {
-    const kalibet::bench::Fixture& f = fixture();
+    const auto& f = fixture();
     std::vector<PenaRecord> penas = f.penas;
     const ScrutinyResult r = kalibet::scrutiny::runEscruta(f.draws, penas, everyDraw(soloPremio));
     return {r.simple.rowCount() + r.multiple.rowCount(),
@@ -117,11 +146,11 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    kalibet::bench::Reporter reporter;
+    Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const kalibet::bench::Fixture& f = fixture();
+    const auto& f = fixture();
     const ListMemory all = listMemory(false);
     const ListMemory winners = listMemory(true);
     std::printf("\n%zu draws, %zu peñas, %zu bet checks per run\n", f.draws.size(), f.penas.size(),

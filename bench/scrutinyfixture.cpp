@@ -1,4 +1,4 @@
-#include "yardstick.h"
+#include "scrutinyfixture.h"
 
 #include "domain/rules.h"
 #include "realdraws.h"
@@ -6,16 +6,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <ctime>
 #include <numeric>
 #include <random>
 #include <span>
+#include <string>
 
 namespace kalibet::bench {
 
 namespace {
-
-constexpr int kSimplePenas = 20;
-constexpr int kBetsPerPena = 205;
 
 std::uint64_t maskOf(const std::int16_t* numbers, int count)
 {
@@ -26,9 +25,9 @@ std::uint64_t maskOf(const std::int16_t* numbers, int count)
     return m;
 }
 
-Fixture makeFixture()
+ScrutinyFixture makeFixture()
 {
-    Fixture f;
+    ScrutinyFixture f;
     f.draws = testing::loadRealDraws();
     std::mt19937 rng(1988);
     std::vector<int> pool(49);
@@ -62,10 +61,19 @@ Fixture makeFixture()
 
 } // namespace
 
-const Fixture& fixture()
+const ScrutinyFixture& scrutinyFixture()
 {
-    static const Fixture f = makeFixture();
+    static const ScrutinyFixture f = makeFixture();
     return f;
+}
+
+scrutiny::ScrutinyOptions everyDraw(bool soloPremio)
+{
+    scrutiny::ScrutinyOptions o;
+    o.count = static_cast<int>(scrutinyFixture().draws.size());
+    o.selectorIndex = 0;
+    o.soloPremio = soloPremio;
+    return o;
 }
 
 // Compiled like the scrutiny's own bet loop, so the ratio compares like with like.
@@ -83,23 +91,29 @@ std::array<std::int64_t, 12> bareMaskLoop(const std::vector<storage::DrawRecord>
     return tally;
 }
 
-void BM_BareMaskLoop(benchmark::State& state)
+double processSeconds()
 {
-    const Fixture& f = fixture();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bareMaskLoop(f.draws, f.masks));
-    }
-    state.counters["bets"] = static_cast<double>(f.masks.size() * f.draws.size());
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void Reporter::ReportRuns(const std::vector<Run>& runs)
+double yardstickSeconds(int runs)
 {
-    for (const Run& r : runs) {
-        if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-            medians[r.run_name.function_name] = {r.GetAdjustedCPUTime(), r.GetAdjustedRealTime()};
-        }
+    const ScrutinyFixture& f = scrutinyFixture();
+    std::vector<double> times;
+    std::int64_t sink = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double start = processSeconds();
+        sink += bareMaskLoop(f.draws, f.masks)[3];
+        times.push_back(processSeconds() - start);
     }
-    ConsoleReporter::ReportRuns(runs);
+    // Keeps the loop from being optimised away.
+    if (sink < 0) {
+        times.push_back(0);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 } // namespace kalibet::bench
