@@ -69,8 +69,8 @@ void CsvCommands::exportDraws(QWidget* parent)
         m_dialogs.message(parent, results::nothingToExportMessage(kExportDrawsTitle, "sorteos"));
         return;
     }
-    const QString chosen = m_dialogs.saveFileName(parent, QStringLiteral("Exportar sorteos (CSV)"),
-                                                  csvFilter(), QStringLiteral("sorteos.csv"));
+    const QString chosen =
+        m_dialogs.saveFileName(parent, QStringLiteral("Exportar sorteos (CSV)"), csvFilter());
     if (chosen.isEmpty()) {
         return;
     }
@@ -88,8 +88,8 @@ void CsvCommands::exportPenas(QWidget* parent)
         m_dialogs.message(parent, results::nothingToExportMessage(kExportPenasTitle, "peñas"));
         return;
     }
-    const QString chosen = m_dialogs.saveFileName(parent, QStringLiteral("Exportar peñas (CSV)"),
-                                                  csvFilter(), QStringLiteral("peñas.csv"));
+    const QString chosen =
+        m_dialogs.saveFileName(parent, QStringLiteral("Exportar peñas (CSV)"), csvFilter());
     if (chosen.isEmpty()) {
         return;
     }

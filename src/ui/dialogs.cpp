@@ -52,10 +52,9 @@ QString QtDialogs::openFileName(QWidget* parent, const QString& title, const QSt
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
 }
 
-QString QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& filter,
-                                const QString& suggested)
+QString QtDialogs::saveFileName(QWidget* parent, const QString& title, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    return QFileDialog::getSaveFileName(parent, title, QString(), filter);
 }
 
 bool QtDialogs::printDialog(QWidget* parent, QPrinter& printer)
@@ -71,7 +70,9 @@ void QtDialogs::printPreview(QWidget* parent, QPrinter& printer,
                              const std::function<void(QPrinter*)>& paint)
 {
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Vista previa del listado"));
+    dialog.setWindowTitle(printer.docName().isEmpty()
+                              ? QStringLiteral("Vista previa del listado")
+                              : QStringLiteral("Vista previa: ") + printer.docName());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
     dialog.exec();
 }

@@ -28,14 +28,14 @@ public:
     /// Asks for a file to open; empty when cancelled.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
 
-    /// Asks for a file to save to, offering `suggested`; empty when cancelled.
-    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
-                                 const QString& suggested) = 0;
+    /// Asks for a file to save to; empty when cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
 
     /// Lets the user choose and set up the printer; false when cancelled.
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;
 
-    /// Shows a print preview whose pages `paint` draws on the printer it is given.
+    /// Shows a print preview whose pages `paint` draws on the printer it is given. The preview's
+    /// title names the printer's document name when it has one.
     virtual void printPreview(QWidget* parent, QPrinter& printer,
                               const std::function<void(QPrinter*)>& paint) = 0;
 
@@ -50,8 +50,7 @@ public:
     void message(QWidget* parent, const session::Message& message) override;
     bool question(QWidget* parent, const session::Message& message) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
-    QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
-                         const QString& suggested) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& filter) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     void printPreview(QWidget* parent, QPrinter& printer,
                       const std::function<void(QPrinter*)>& paint) override;

@@ -175,7 +175,6 @@ private Q_SLOTS:
         const std::filesystem::path target = f.dir / "out.csv";
         f.dialogs.saveFiles = {qpath(target)};
         run.csv.exportDraws(nullptr);
-        QCOMPARE(f.dialogs.suggestedNames, QStringList{QStringLiteral("sorteos.csv")});
         QCOMPARE(readText(target), std::string("Fecha;N1;N2;N3;N4;N5;N6;C;R\n"
                                                "01/05/1990;9;2;3;4;5;6;7;\n"
                                                "01/01/2025;1;2;3;4;5;6;7;0\n"));
@@ -197,8 +196,12 @@ private Q_SLOTS:
     {
         UiFixture f(kToday);
         Started run(f);
+        const std::filesystem::path target = f.dir / "out.csv";
+        f.dialogs.saveFiles = {qpath(target)};
         run.csv.exportDraws(nullptr);
-        QVERIFY(f.dialogs.suggestedNames.isEmpty());
+        // No save dialog was shown, nothing written.
+        QCOMPARE(f.dialogs.saveFiles.size(), std::size_t{1});
+        QVERIFY(!std::filesystem::exists(target));
         QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
         QCOMPARE(f.dialogs.shown[0].text, std::string("No hay sorteos que exportar."));
     }
@@ -214,7 +217,6 @@ private Q_SLOTS:
         const std::filesystem::path target = f.dir / "penas.csv";
         f.dialogs.saveFiles = {qpath(target)};
         run.csv.exportPenas(nullptr);
-        QCOMPARE(f.dialogs.suggestedNames, QStringList{QStringLiteral("peñas.csv")});
         QCOMPARE(domain::fromWindows1252(readText(target)),
                  std::string("Peña;Días;Tipo;Apuesta;Números\n"
                              "Peña;Lunes;Sencilla;1;1;2;3;4;5;6\n"

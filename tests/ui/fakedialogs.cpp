@@ -31,10 +31,8 @@ QString FakeDialogs::openFileName(QWidget*, const QString&, const QString&)
     return file;
 }
 
-QString FakeDialogs::saveFileName(QWidget*, const QString&, const QString&,
-                                  const QString& suggested)
+QString FakeDialogs::saveFileName(QWidget*, const QString&, const QString&)
 {
-    suggestedNames.append(suggested);
     if (saveFiles.empty()) {
         return {};
     }
@@ -47,7 +45,7 @@ bool FakeDialogs::printDialog(QWidget*, QPrinter& printer)
 {
     ++printDialogs;
     if (printToPdf.isEmpty()) {
-        return false;
+        return acceptWithoutPrinter;
     }
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printToPdf);

@@ -17,8 +17,7 @@ public:
     void message(QWidget* parent, const session::Message& message) override;
     bool question(QWidget* parent, const session::Message& message) override;
     QString openFileName(QWidget* parent, const QString& title, const QString& filter) override;
-    QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
-                         const QString& suggested) override;
+    QString saveFileName(QWidget* parent, const QString& title, const QString& filter) override;
     bool printDialog(QWidget* parent, QPrinter& printer) override;
     void printPreview(QWidget* parent, QPrinter& printer,
                       const std::function<void(QPrinter*)>& paint) override;
@@ -37,13 +36,15 @@ public:
     std::deque<bool> answers;
     /// Files to answer the next file choosers with; cancel when the script runs out.
     std::deque<QString> files;
-    /// Files to answer the next save dialogs with; cancel when the script runs out.
+
+    /// Files to answer the next save choosers with; cancel when the script runs out.
     std::deque<QString> saveFiles;
-    /// The name each save dialog suggested, in order.
-    QStringList suggestedNames;
 
     /// The printer dialog: a PDF file to print to, or cancel when empty.
     QString printToPdf;
+    /// With no PDF file: accept the dialog anyway, leaving the printer as it was (no printer
+    /// chosen on a machine without printers).
+    bool acceptWithoutPrinter = false;
     int printDialogs = 0;
 
     /// Titles of what was shown, in order.
