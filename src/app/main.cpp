@@ -1,4 +1,5 @@
 #include "addresses.h"
+#include "commandline.h"
 #include "dialogs.h"
 #include "domain/clock.h"
 #include "instancelock.h"
@@ -15,6 +16,10 @@
 
 int main(int argc, char* argv[])
 {
+    // --help and --import-csv run without a window.
+    if (const auto status = kalibet::app::runCommandLine(argc, argv)) {
+        return *status;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalibet"));
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));

@@ -202,6 +202,30 @@ TEST(DrawArchive, ReplaceBacksUpTheOldArchive)
     EXPECT_EQ(archive.newestDate(), kDay7 + 3);
 }
 
+TEST(DrawArchive, ReplaceDrawsBacksUpAndRewritesAtOnce)
+{
+    TempDir dir;
+    const auto old = archiveBytes({draw(kDay7)});
+    dir.write("kalinume.dat", old);
+    DrawArchive archive(dir.path());
+    ASSERT_TRUE(archive.open());
+    const std::vector<DrawRecord> next = {draw(kDay7 - 1, 2, -1), draw(kDay7), draw(kDay7 + 1)};
+    ASSERT_TRUE(archive.replaceDraws(next));
+    EXPECT_EQ(dir.read("kalinume.bak"), old);
+    EXPECT_EQ(dir.read("kalinume.dat"), kt::encodeArchive(next));
+    EXPECT_FALSE(dir.exists("kalinume.tmp"));
+    EXPECT_EQ(archive.drawCount(), 3u);
+    EXPECT_EQ(archive.newestDate(), kDay7 + 1);
+
+    // More than the counter can number: refused, nothing touched.
+    const std::vector<DrawRecord> tooMany(DrawArchive::kMaxDraws + 1, draw(kDay7));
+    const storage::IoResult r = archive.replaceDraws(tooMany);
+    EXPECT_EQ(r.error, storage::IoError::Failed);
+    EXPECT_EQ(r.systemError, EFBIG);
+    EXPECT_EQ(dir.read("kalinume.dat"), kt::encodeArchive(next));
+    EXPECT_EQ(dir.read("kalinume.bak"), old);
+}
+
 TEST(DrawArchive, ClockCheck)
 {
     TempDir dir;

@@ -109,20 +109,41 @@ bool DrawArchive::testArchiveFile(const std::filesystem::path& candidate)
     return last.drawDate > 1;
 }
 
-IoResult DrawArchive::replaceArchive(const std::filesystem::path& candidate)
+IoResult DrawArchive::backUp() const
 {
     std::vector<std::uint8_t> current;
     if (IoResult r = readWholeFile(filePath(), current); !r && r.error != IoError::NotFound) {
         return r;
     }
-    if (IoResult r = replaceFileAtomically(m_folder / kBackupName, m_folder / kTempName, current);
-        !r) {
+    return replaceFileAtomically(m_folder / kBackupName, m_folder / kTempName, current);
+}
+
+IoResult DrawArchive::replaceArchive(const std::filesystem::path& candidate)
+{
+    if (IoResult r = backUp(); !r) {
         return r;
     }
     if (IoResult r = copyFileAtomically(candidate, filePath(), m_folder / kTempName); !r) {
         return r;
     }
     return reopen();
+}
+
+IoResult DrawArchive::replaceDraws(std::span<const DrawRecord> draws)
+{
+    if (draws.size() > kMaxDraws) {
+        return {IoError::Failed, EFBIG};
+    }
+    std::vector<std::uint8_t> content;
+    content.reserve(draws.size() * DrawRecord::kSize);
+    for (const DrawRecord& d : draws) {
+        const auto bytes = encodeDraw(d);
+        content.insert(content.end(), bytes.begin(), bytes.end());
+    }
+    if (IoResult r = backUp(); !r) {
+        return r;
+    }
+    return replaceWith(content);
 }
 
 IoResult DrawArchive::emptyInvalidArchive()

@@ -70,6 +70,10 @@ public:
     /// (atomically), reopens and runs the count refresh.
     IoResult replaceArchive(const std::filesystem::path& candidate);
 
+    /// Backs kalinume.dat up to kalinume.bak, then puts these draws in its place in one atomic
+    /// rewrite, reopens and runs the count refresh. Refuses (Failed, EFBIG) more than kMaxDraws.
+    IoResult replaceDraws(std::span<const DrawRecord> draws);
+
     /// Starts an empty archive after the walk found it damaged (the caller shows the message).
     IoResult emptyInvalidArchive();
 
@@ -78,6 +82,8 @@ public:
 
 private:
     IoResult reopen();
+    /// Copies kalinume.dat (as it is now) to kalinume.bak, atomically.
+    IoResult backUp() const;
     /// Replaces kalinume.dat with `content` atomically, then reopens it.
     IoResult replaceWith(std::span<const std::uint8_t> content);
 
