@@ -17,6 +17,13 @@ std::optional<session::Message> checkSelection(int selectedPena, int penaCount)
     return std::nullopt;
 }
 
+session::Message corruptPenaFileMessage(int errorNumber)
+{
+    return {"Posiblemente el fichero de apuestas está corrupto. Error " +
+                std::to_string(errorNumber),
+            "¡Vaya hombre!", session::Icon::Warning};
+}
+
 session::Message deleteQuestion(const std::string& nombre)
 {
     return {"¿Seguro que quieres eliminar la Peña " + std::string(domain::trimSpaces(nombre)) + "?",

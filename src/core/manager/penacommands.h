@@ -16,6 +16,10 @@ session::Message noSelectionMessage();
 /// The refusal when `selectedPena` is 0 (or names no peña); nothing when a command may run.
 std::optional<session::Message> checkSelection(int selectedPena, int penaCount);
 
+/// "Posiblemente el fichero de apuestas está corrupto. Error <n>" ("¡Vaya hombre!"): the peña to
+/// show cannot be read.
+session::Message corruptPenaFileMessage(int errorNumber);
+
 /// "¿Seguro que quieres eliminar la Peña <name>?" ("Borrar...", Yes/No); the name trimmed.
 session::Message deleteQuestion(const std::string& nombre);
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "domain/calendar.h"
+#include "reports/reportdocument.h"
+
+#include <QString>
+
+#include <filesystem>
+
+class QPrinter;
+class QWidget;
+
+namespace kalibet::ui {
+
+class Dialogs;
+
+/// Shows a report: fills its template from Kalibet.db and puts it in a print preview, from
+/// where the user prints it or saves it as a PDF. When it cannot be shown, the "Error <n>. No
+/// es posible mostrar el informe..." message. A damaged database rebuilt on the way is told.
+/// False when nothing was shown.
+bool showReport(QWidget* parent, Dialogs& dialogs, const std::filesystem::path& dataPath,
+                reports::ReportKind kind, domain::DayCount today);
+
+/// Lays the report's HTML out on the printer's pages.
+void printReport(const QString& html, QPrinter* printer);
+
+} // namespace kalibet::ui
