@@ -10,7 +10,10 @@
 #include "session/session.h"
 #include "uifixture.h"
 
+#include <QChart>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPushButton>
@@ -177,7 +180,28 @@ QString pdfText(const QString& file)
     for (int i = 0; i < doc.pageCount(); ++i) {
         text += doc.getAllText(i).text() + QLatin1Char('\n');
     }
-    return text;
+    // The report keeps the spaces of its number lines as non-breaking ones.
+    return text.replace(QChar(0xA0), QLatin1Char(' '));
+}
+
+/// For looking at the window: KALIBET_SCREENSHOTS=<folder> saves what it shows now.
+void screenshot(QWidget& w, const char* name)
+{
+    if (const QString folder = qEnvironmentVariable("KALIBET_SCREENSHOTS"); !folder.isEmpty()) {
+        QVERIFY(w.grab().save(folder + QLatin1Char('/') + QLatin1StringView(name)));
+    }
+}
+
+/// The same for the first page of a report, as the preview shows it.
+void screenshotPdf(const QString& pdf, const char* name)
+{
+    if (const QString folder = qEnvironmentVariable("KALIBET_SCREENSHOTS"); !folder.isEmpty()) {
+        QPdfDocument doc;
+        QCOMPARE(doc.load(pdf), QPdfDocument::Error::None);
+        const QSizeF points = doc.pagePointSize(0);
+        const QImage page = doc.render(0, (points * 1.5).toSize());
+        QVERIFY(page.save(folder + QLatin1Char('/') + QLatin1StringView(name)));
+    }
 }
 
 std::vector<std::string> storedBets(const UiFixture& f)
@@ -267,6 +291,34 @@ private Q_SLOTS:
         QCOMPARE(m.tab.label16->text(), QStringLiteral("28,6 %"));
         QCOMPARE(m.tab.label37->text(), QStringLiteral("49 euros."));
         QCOMPARE(m.tab.msChart3->data(), (manager::ChartData{10, 4}));
+        {
+            // The main window puts the summary beside the tabs; so does this picture.
+            QWidget window;
+            auto* layout = new QHBoxLayout(&window);
+            layout->addWidget(&m.resumen, 1);
+            layout->addWidget(&m.tab, 3);
+            window.resize(1300, 720);
+            window.show();
+            screenshot(window, "gestor-light.png");
+            // A dark desktop: the charts' texts take the palette's text colour.
+            QPalette dark;
+            dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+            dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+            dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+            dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+            dark.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
+            dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+            window.setPalette(dark);
+            QCOMPARE(m.tab.msChart3->chart()->titleBrush().color(), QColor(0xee, 0xee, 0xee));
+            QCOMPARE(m.resumen.msChart2->chart()->legend()->labelColor(), QColor(0xee, 0xee, 0xee));
+            screenshot(window, "gestor-dark.png");
+            layout->removeWidget(&m.resumen);
+            layout->removeWidget(&m.tab);
+            m.resumen.setParent(nullptr);
+            m.tab.setParent(nullptr);
+            m.tab.setPalette(QPalette());
+            m.tab.show();
+        }
 
         m.click(2);
         QCOMPARE(m.session.selectedPena, 3);
@@ -506,6 +558,7 @@ private Q_SLOTS:
         f.dialogs.previewToPdf = pdf;
         QTest::mouseClick(m.tab.image2, Qt::LeftButton);
         QCOMPARE(f.dialogs.previews, 1);
+        screenshotPdf(pdf, "informe-pena.png");
         const QString text = pdfText(pdf);
         QVERIFY2(!text.isEmpty(), "the PDF has text");
         for (const QString& part :
@@ -532,11 +585,12 @@ private Q_SLOTS:
         QWidget parent;
         QVERIFY(ui::showReport(&parent, f.dialogs, f.dir.path(), reports::ReportKind::Statistics,
                                kToday));
+        screenshotPdf(pdf, "informe-estadisticas.png");
         const QString text = pdfText(pdf);
         for (const QString& part :
              {QStringLiteral("30/11/2026"), QStringLiteral("13/12/2026"), QStringLiteral("Todos."),
               QStringLiteral("12 - 41 - 48"), QStringLiteral("14,3 %"), QStringLiteral("100 %"),
-              QStringLiteral("C: 7")}) {
+              QStringLiteral("1-12-23-34-41-48"), QStringLiteral("C: 7"), QStringLiteral("R: 3")}) {
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
         }
     }

@@ -4,6 +4,7 @@
 #include "manager/penaviews.h"
 #include "reports/resumenpena.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -69,6 +70,19 @@ std::string escapeHtml(std::string_view text)
     return out;
 }
 
+std::string escapeHtmlKeepSpaces(std::string_view text)
+{
+    std::string out;
+    for (const char c : escapeHtml(text)) {
+        if (c == ' ') {
+            out += "&nbsp;";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string fillTemplate(std::string_view templ, const std::map<std::string, std::string>& values)
 {
     std::string out;
@@ -112,15 +126,24 @@ std::map<std::string, std::string> penaReportValues(const PenaData& data, domain
     v["P6"] = std::to_string(p.Premio6);
     v["TOTAL_PREMIOS"] = std::to_string(p.Premio3 + p.Premio4 + p.Premio5 + p.Premio5C + p.Premio6);
     v["NUM_APUESTAS"] = std::to_string(data.numeros.size());
-    // Four bets to a row keeps a peña of 205 bets on two sheets.
-    constexpr std::size_t kPerRow = 4;
-    std::string rows;
-    for (std::size_t i = 0; i < data.numeros.size(); i += kPerRow) {
+    // Three simple bets to a row keep a peña of 205 bets on two sheets; the long line of a
+    // multiple bet takes a row of its own.
+    std::size_t longest = 0;
+    for (const std::string& line : data.numeros) {
+        longest = std::max(longest, line.size());
+    }
+    const std::size_t perRow = longest > 17 ? 1 : 3;
+    std::string rows = "<tr>";
+    for (std::size_t j = 0; j < perRow; ++j) {
+        rows += "<th>Nº</th><th>Apuesta</th>";
+    }
+    rows += "</tr>\n";
+    for (std::size_t i = 0; i < data.numeros.size(); i += perRow) {
         rows += "<tr>";
-        for (std::size_t j = i; j < i + kPerRow; ++j) {
+        for (std::size_t j = i; j < i + perRow; ++j) {
             if (j < data.numeros.size()) {
-                rows += "<td class=\"n\">" + std::to_string(j + 1) + ".</td><td class=\"bet\">" +
-                        escapeHtml(data.numeros[j]) + "</td>";
+                rows += "<td class=\"n\">" + std::to_string(j + 1) + "</td><td class=\"bet\">" +
+                        escapeHtmlKeepSpaces(data.numeros[j]) + "</td>";
             } else {
                 rows += "<td class=\"n\"></td><td class=\"bet\"></td>";
             }
@@ -140,7 +163,7 @@ std::map<std::string, std::string> statisticsReportValues(const StatisticsData& 
     v["HASTA"] = dateOrDash(data.sorteos.Dia2);
     v["TOTAL"] = std::to_string(data.sorteos.Total);
     v["DIAS"] = escapeHtml(data.sorteos.Diasajugar.value_or(""));
-    v["FRASE"] = escapeHtml(data.frase.empty() ? std::string("-") : data.frase);
+    v["FRASE"] = escapeHtmlKeepSpaces(data.frase.empty() ? std::string("-") : data.frase);
     v["NUM_NUMEROS"] = std::to_string(data.numeros.size());
     std::string rows;
     std::string list;

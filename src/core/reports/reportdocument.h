@@ -26,6 +26,10 @@ std::filesystem::path templatePath(const std::filesystem::path& dataPath, Report
 /// HTML text of a value: &, <, >, " and ' escaped.
 std::string escapeHtml(std::string_view text);
 
+/// HTML text of a value whose spaces line it up (a bet line, a draw's numbers line): as
+/// escapeHtml, each space kept as a non-breaking space.
+std::string escapeHtmlKeepSpaces(std::string_view text);
+
 /// Replaces every {{KEY}} of the template by values[KEY] (already HTML); an unknown key becomes
 /// empty text.
 std::string fillTemplate(std::string_view templ, const std::map<std::string, std::string>& values);

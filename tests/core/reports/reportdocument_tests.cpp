@@ -83,7 +83,8 @@ TEST(ReportDocument, PenaReportHoldsTheFiguresOfTheDatabase)
     for (const std::string& part :
          {std::string("Los del bar"), std::string("Martes"), std::string("4 euros"),
           std::string("13/11/2026"), std::string("11/12/2026"), std::string("37,5 %"),
-          std::string("Apuestas (9)"), bets[0], bets[8],
+          std::string("Apuestas (9)"), std::string("&nbsp;1-12-23-34-41-49"),
+          std::string("&nbsp;9-12-23-34-41-49"),
           std::string("Domingo, 13 de diciembre del 2026")}) {
         EXPECT_TRUE(contains(out.html, part)) << part;
     }
@@ -104,7 +105,8 @@ TEST(ReportDocument, StatisticsReportHoldsTheSelectionAndTheNumbers)
         reports::buildReport(dir.path(), reports::ReportKind::Statistics, kDay);
     ASSERT_FALSE(out.error) << out.error->text;
     for (const char* part : {"13/10/2026", "13/12/2026", ">40<", "Lunes y Jueves.",
-                             " 5-11-19-26-36-49  C: 3  R: 0", "25 - 3 - 49", "25 %", "12,5 %"}) {
+                             "&nbsp;5-11-19-26-36-49&nbsp;&nbsp;C:&nbsp;3&nbsp;&nbsp;R:&nbsp;0",
+                             "25 - 3 - 49", "25 %", "12,5 %"}) {
         EXPECT_TRUE(contains(out.html, part)) << part;
     }
 }
@@ -131,4 +133,23 @@ TEST(ReportDocument, DamagedDatabaseIsRebuiltForTheReport)
     EXPECT_FALSE(out.error);
     EXPECT_TRUE(out.rebuilt);
     EXPECT_TRUE(dir.exists("Kalibet.db.bad"));
+}
+
+TEST(ReportDocument, BetTableTakesThreeSimpleBetsOrOneMultiplePerRow)
+{
+    const auto rowsOf = [](const std::vector<std::string>& lines) {
+        reports::PenaData data;
+        data.numeros = lines;
+        const std::string html = reports::penaReportValues(data, kDay).at("FILAS_APUESTAS");
+        std::size_t rows = 0;
+        for (std::size_t at = html.find("<tr>"); at != std::string::npos;
+             at = html.find("<tr>", at + 1)) {
+            ++rows;
+        }
+        return rows - 1; // the header row
+    };
+    EXPECT_EQ(rowsOf(std::vector<std::string>(9, " 1- 2- 3- 4- 5- 6")), 3U);
+    EXPECT_EQ(rowsOf(std::vector<std::string>(205, " 1- 2- 3- 4- 5- 6")), 69U);
+    EXPECT_EQ(rowsOf({" 1- 5- 9-13-17-21-25-29-33-37-41"}), 1U);
+    EXPECT_EQ(rowsOf({}), 0U);
 }
