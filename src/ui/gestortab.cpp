@@ -290,18 +290,7 @@ void GestorTab::writeReportTables()
 
 void GestorTab::reportDatabaseResult(const reports::DbResult& result)
 {
-    if (result.rebuilt) {
-        m_dialogs.message(this, reports::rebuiltMessage());
-    }
-    if (result.ok()) {
-        m_dbFailureTold = false;
-        return;
-    }
-    // Told once: the views keep working without the report copy.
-    if (!m_dbFailureTold) {
-        m_dbFailureTold = true;
-        m_dialogs.message(this, reports::writeFailureMessage(result));
-    }
+    m_notices.tell(this, m_dialogs, result);
 }
 
 void GestorTab::selectionChanged()

@@ -2,6 +2,7 @@
 
 #include "manager/penaviews.h"
 #include "reports/reportdatabase.h"
+#include "reportviewer.h"
 
 #include <QWidget>
 
@@ -105,8 +106,7 @@ private:
     manager::PenaSummary m_summary;
     manager::PenaDetail m_detail;
     std::optional<storage::PenaRecord> m_shown;
-    /// A failing report database is told once, until a write succeeds again.
-    bool m_dbFailureTold = false;
+    ReportDatabaseNotices m_notices;
     bool m_refreshing = false;
 };
 

@@ -31,6 +31,21 @@ bool showReport(QWidget* parent, Dialogs& dialogs, const std::filesystem::path& 
     return true;
 }
 
+void ReportDatabaseNotices::tell(QWidget* parent, Dialogs& dialogs, const reports::DbResult& result)
+{
+    if (result.rebuilt) {
+        dialogs.message(parent, reports::rebuiltMessage());
+    }
+    if (result.ok()) {
+        m_failureTold = false;
+        return;
+    }
+    if (!m_failureTold) {
+        m_failureTold = true;
+        dialogs.message(parent, reports::writeFailureMessage(result));
+    }
+}
+
 void printReport(const QString& html, QPrinter* printer)
 {
     QTextDocument doc;

@@ -21,6 +21,18 @@ class Dialogs;
 bool showReport(QWidget* parent, Dialogs& dialogs, const std::filesystem::path& dataPath,
                 reports::ReportKind kind, domain::DayCount today);
 
+/// Tells the user what a write of the report database came to: the notice that a damaged file
+/// was rebuilt, and a failure once, until a write succeeds again (the views keep working without
+/// the report copy, so a read-only folder must not bring a message at every click).
+class ReportDatabaseNotices
+{
+public:
+    void tell(QWidget* parent, Dialogs& dialogs, const reports::DbResult& result);
+
+private:
+    bool m_failureTold = false;
+};
+
 /// Lays the report's HTML out on the printer's pages.
 void printReport(const QString& html, QPrinter* printer);
 

@@ -546,6 +546,34 @@ private Q_SLOTS:
         QCOMPARE(storedBets(f).size(), std::size_t{8});
     }
 
+    void readOnlyFolderToldOnceAndTheDetailStillShows()
+    {
+        UiFixture f(kToday);
+        f.writeDraws(fortnight());
+        f.writePenas({sencilla(), reducida(), multiple9()});
+        Manager m(f);
+        ::chmod((f.dir / "Kalibet.db").c_str(), 0444);
+        ::chmod(f.dir.path().c_str(), 0555);
+        const auto result = testing::runInChild(
+            [&] {
+                f.dialogs.shown.clear();
+                m.click(1);
+                m.click(2);
+                const bool toldOnce =
+                    f.dialogs.shown.size() == 1 && f.dialogs.shown[0].title == "Error de permiso";
+                const bool shown = m.session.selectedPena == 3 &&
+                                   m.tab.label37->text() == QStringLiteral("294 euros.") &&
+                                   m.tab.listView5->topLevelItemCount() == 1;
+                return toldOnce && shown ? 0 : 1;
+            },
+            {.fileSizeLimit = std::nullopt, .ignoreFileSizeSignal = false, .dropPrivileges = true});
+        ::chmod(f.dir.path().c_str(), 0755);
+        QVERIFY(result.exited);
+        QCOMPARE(result.exitCode, 0);
+        // The copy for the report still holds the peña of before.
+        QCOMPARE(storedBets(f).size(), std::size_t{8});
+    }
+
     void penaReportRendersTheFiguresToPdf()
     {
         UiFixture f(kToday);
