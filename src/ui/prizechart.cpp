@@ -91,6 +91,10 @@ void PrizeChart::applyPalette()
     m_premios->setLabelColor(text);
     c->setBackgroundBrush(palette().brush(QPalette::Window));
     c->setTitleBrush(text);
+    // The theme's title type is larger than the window's; the summary beside the tabs is narrow.
+    QFont title = font();
+    title.setBold(true);
+    c->setTitleFont(title);
     c->legend()->setLabelColor(text);
     for (QAbstractAxis* axis : c->axes()) {
         axis->setLabelsColor(text);
