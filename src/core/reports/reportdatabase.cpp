@@ -1,0 +1,670 @@
+#include "reports/reportdatabase.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <sqlite3.h>
+#include <system_error>
+#include <utility>
+
+namespace kalibet::reports {
+
+namespace {
+
+struct TableSpec
+{
+    const char* name;
+    const char* create;
+    std::set<std::string> columns;
+    /// The table holds one row that the writers overwrite.
+    bool singleRow;
+};
+
+// Fixed statements only; every value goes in through a bound parameter.
+const std::vector<TableSpec>& tables()
+{
+    static const std::vector<TableSpec> specs = {
+        {"Peña",
+         "CREATE TABLE \"Peña\" (\"Diasajugar\" TEXT, \"Dinero\" REAL, \"Nombre\" TEXT, "
+         "\"Dia1\" TEXT, \"Dia2\" TEXT, \"Aciertos\" TEXT, \"Sorteos\" INTEGER, \"3\" INTEGER, "
+         "\"4\" INTEGER, \"5\" INTEGER, \"5C\" INTEGER, \"6\" INTEGER)",
+         {"Diasajugar", "Dinero", "Nombre", "Dia1", "Dia2", "Aciertos", "Sorteos", "3", "4", "5",
+          "5C", "6"},
+         true},
+        {"Peñanums", "CREATE TABLE \"Peñanums\" (\"Numeros\" TEXT)", {"Numeros"}, false},
+        {"Informe", "CREATE TABLE \"Informe\" (\"Frase\" TEXT)", {"Frase"}, true},
+        {"Sorteos",
+         "CREATE TABLE \"Sorteos\" (\"Dia1\" TEXT, \"Dia2\" TEXT, \"Total\" INTEGER, "
+         "\"Diasajugar\" TEXT)",
+         {"Dia1", "Dia2", "Total", "Diasajugar"},
+         true},
+        {"Numeros",
+         "CREATE TABLE \"Numeros\" (\"Numero\" INTEGER, \"Veces\" INTEGER)",
+         {"Numero", "Veces"},
+         false},
+    };
+    return specs;
+}
+
+bool isDamage(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+/// A prepared statement, finalized when it goes.
+class Statement
+{
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(m_stmt); }
+
+    /// Result of the preparation.
+    int prepared() const { return m_rc; }
+
+    int bind(int index, std::string_view text)
+    {
+        return sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    int bind(int index, long long value) { return sqlite3_bind_int64(m_stmt, index, value); }
+    int bind(int index, int value) { return bind(index, static_cast<long long>(value)); }
+    int bindReal(int index, double value) { return sqlite3_bind_double(m_stmt, index, value); }
+    int bindDate(int index, domain::DayCount day)
+    {
+        if (day == 0) {
+            return sqlite3_bind_null(m_stmt, index);
+        }
+        return bind(index, isoDate(day));
+    }
+
+    int step() { return sqlite3_step(m_stmt); }
+    void reset() { sqlite3_reset(m_stmt); }
+
+    std::string text(int column) const
+    {
+        const unsigned char* t = sqlite3_column_text(m_stmt, column);
+        const int n = sqlite3_column_bytes(m_stmt, column);
+        return t == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(t), n);
+    }
+    long long integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    double real(int column) const { return sqlite3_column_double(m_stmt, column); }
+    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+    int m_rc = SQLITE_OK;
+};
+
+/// Runs a statement without parameters or results; the step's code (SQLITE_OK when done).
+int run(sqlite3* db, const char* sql)
+{
+    Statement s(db, sql);
+    if (s.prepared() != SQLITE_OK) {
+        return s.prepared();
+    }
+    int rc = SQLITE_ROW;
+    while (rc == SQLITE_ROW) {
+        rc = s.step();
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+/// One connection, closed when it goes.
+class Connection
+{
+public:
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { close(); }
+
+    int open(const std::filesystem::path& path)
+    {
+        close();
+        const int rc = sqlite3_open_v2(path.c_str(), &m_db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (m_db != nullptr) {
+            sqlite3_extended_result_codes(m_db, 1);
+            sqlite3_busy_timeout(m_db, 2000);
+            // The file only holds copies of what the views show and a damaged one is rebuilt:
+            // waiting for the disk at every write would make each click on a peña pause. A
+            // transaction is still all or nothing for the program.
+            if (rc == SQLITE_OK) {
+                (void)run(m_db, "PRAGMA synchronous = OFF");
+            }
+        }
+        return rc;
+    }
+    void close()
+    {
+        if (m_db != nullptr) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+        }
+    }
+    sqlite3* get() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+DbResult failure(sqlite3* db, int rc)
+{
+    DbResult r;
+    r.code = rc;
+    r.detail = sqlite3_errstr(rc);
+    const int primary = rc & 0xff;
+    const int err = db != nullptr ? sqlite3_system_errno(db) : 0;
+    const bool refused = err == EACCES || err == EPERM || err == EROFS;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH ||
+        ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && refused)) {
+        r.status = DbStatus::PermissionDenied;
+    } else {
+        r.status = DbStatus::Failed;
+    }
+    return r;
+}
+
+/// The code of the first step that failed (SQLITE_OK when every one succeeded).
+enum class Check : std::uint8_t
+{
+    Ready,
+    Damaged,
+    Error
+};
+
+/// Checks the file and creates what is missing. `rc` carries the failing code of an Error.
+Check prepareSchema(sqlite3* db, int& rc)
+{
+    // A file that is not a database answers the first statement with SQLITE_NOTADB.
+    {
+        Statement check(db, "PRAGMA quick_check");
+        rc = check.prepared();
+        if (rc == SQLITE_OK) {
+            rc = check.step();
+            if (rc == SQLITE_ROW) {
+                if (check.text(0) != "ok") {
+                    return Check::Damaged;
+                }
+                rc = SQLITE_OK;
+            } else if (rc == SQLITE_DONE) {
+                rc = SQLITE_OK;
+            }
+        }
+        if (rc != SQLITE_OK) {
+            return isDamage(rc) ? Check::Damaged : Check::Error;
+        }
+    }
+    std::vector<const TableSpec*> missing;
+    std::vector<const TableSpec*> rowless;
+    for (const TableSpec& t : tables()) {
+        Statement info(db, "SELECT name FROM pragma_table_info(?1)");
+        rc = info.prepared();
+        if (rc == SQLITE_OK) {
+            rc = info.bind(1, std::string_view(t.name));
+        }
+        if (rc != SQLITE_OK) {
+            return isDamage(rc) ? Check::Damaged : Check::Error;
+        }
+        std::set<std::string> columns;
+        while ((rc = info.step()) == SQLITE_ROW) {
+            columns.insert(info.text(0));
+        }
+        if (rc != SQLITE_DONE) {
+            return isDamage(rc) ? Check::Damaged : Check::Error;
+        }
+        if (columns.empty()) {
+            missing.push_back(&t);
+            continue;
+        }
+        if (columns != t.columns) {
+            return Check::Damaged;
+        }
+        if (t.singleRow) {
+            const std::string sql = std::string("SELECT count(*) FROM \"") + t.name + "\"";
+            Statement count(db, sql.c_str());
+            rc = count.prepared();
+            if (rc == SQLITE_OK) {
+                rc = count.step();
+            }
+            if (rc != SQLITE_ROW) {
+                return isDamage(rc) ? Check::Damaged : Check::Error;
+            }
+            if (count.integer(0) == 0) {
+                rowless.push_back(&t);
+            }
+        }
+    }
+    rc = SQLITE_OK;
+    if (missing.empty() && rowless.empty()) {
+        return Check::Ready;
+    }
+    rc = run(db, "BEGIN IMMEDIATE");
+    for (const TableSpec* t : missing) {
+        if (rc == SQLITE_OK) {
+            rc = run(db, t->create);
+        }
+        if (t->singleRow) {
+            rowless.push_back(t);
+        }
+    }
+    for (const TableSpec* t : rowless) {
+        if (rc == SQLITE_OK) {
+            const std::string sql = std::string("INSERT INTO \"") + t->name + "\" DEFAULT VALUES";
+            rc = run(db, sql.c_str());
+        }
+    }
+    if (rc == SQLITE_OK) {
+        rc = run(db, "COMMIT");
+    }
+    if (rc != SQLITE_OK) {
+        const int failed = rc;
+        (void)run(db, "ROLLBACK");
+        rc = failed;
+        return isDamage(rc) ? Check::Damaged : Check::Error;
+    }
+    return Check::Ready;
+}
+
+/// Keeps the damaged file (and its journal) aside so that a fresh one can be built.
+bool setAside(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    const std::filesystem::path db = folder / ReportDatabase::kFileName;
+    const std::filesystem::path bad = folder / ReportDatabase::kSetAsideName;
+    std::filesystem::rename(db, bad, ec);
+    if (ec) {
+        return false;
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::filesystem::path leftover = db;
+        leftover += suffix;
+        std::filesystem::path kept = bad;
+        kept += suffix;
+        std::error_code ignored;
+        if (std::filesystem::exists(leftover, ignored)) {
+            std::filesystem::rename(leftover, kept, ignored);
+        }
+    }
+    return true;
+}
+
+/// Opens the database ready for use (rebuilding a damaged one) and runs `work` in one
+/// transaction. Damage found during the work sets the file aside and runs it once more.
+DbResult withDatabase(const std::filesystem::path& folder, const std::function<int(sqlite3*)>& work,
+                      bool transaction)
+{
+    const std::filesystem::path path = folder / ReportDatabase::kFileName;
+    bool rebuilt = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Connection c;
+        int rc = c.open(path);
+        if (rc != SQLITE_OK) {
+            DbResult r = failure(c.get(), rc);
+            r.rebuilt = rebuilt;
+            return r;
+        }
+        const Check check = prepareSchema(c.get(), rc);
+        if (check == Check::Damaged) {
+            c.close();
+            if (!setAside(folder)) {
+                DbResult r = failure(nullptr, SQLITE_CANTOPEN);
+                r.status = DbStatus::PermissionDenied;
+                return r;
+            }
+            rebuilt = true;
+            continue;
+        }
+        if (check == Check::Error) {
+            DbResult r = failure(c.get(), rc);
+            r.rebuilt = rebuilt;
+            return r;
+        }
+        rc = transaction ? run(c.get(), "BEGIN IMMEDIATE") : SQLITE_OK;
+        if (rc == SQLITE_OK) {
+            rc = work(c.get());
+        }
+        if (rc == SQLITE_OK && transaction) {
+            rc = run(c.get(), "COMMIT");
+        }
+        if (rc != SQLITE_OK) {
+            DbResult r = failure(c.get(), rc);
+            if (transaction) {
+                (void)run(c.get(), "ROLLBACK");
+            }
+            if (isDamage(rc)) {
+                c.close();
+                if (setAside(folder)) {
+                    rebuilt = true;
+                    continue;
+                }
+            }
+            r.rebuilt = rebuilt;
+            return r;
+        }
+        DbResult ok;
+        ok.rebuilt = rebuilt;
+        return ok;
+    }
+    DbResult r = failure(nullptr, SQLITE_CORRUPT);
+    r.rebuilt = rebuilt;
+    return r;
+}
+
+int done(int rc)
+{
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+/// Overwrites the first row of a single-row table (rowid of its lowest row).
+constexpr const char* kFirstRow = " WHERE rowid = (SELECT min(rowid) FROM ";
+
+} // namespace
+
+ReportDatabase::ReportDatabase(std::filesystem::path folder)
+    : m_folder(std::move(folder))
+{}
+
+DbResult ReportDatabase::ensure() const
+{
+    return withDatabase(
+        m_folder, [](sqlite3*) { return SQLITE_OK; }, false);
+}
+
+DbResult ReportDatabase::writePenanums(std::span<const std::string> lines) const
+{
+    return withDatabase(
+        m_folder,
+        [lines](sqlite3* db) {
+            int rc = run(db, "DELETE FROM \"Peñanums\"");
+            Statement insert(db, "INSERT INTO \"Peñanums\" (\"Numeros\") VALUES (?1)");
+            if (rc == SQLITE_OK) {
+                rc = insert.prepared();
+            }
+            for (const std::string& line : lines) {
+                if (rc != SQLITE_OK) {
+                    break;
+                }
+                rc = insert.bind(1, line);
+                if (rc == SQLITE_OK) {
+                    rc = done(insert.step());
+                }
+                insert.reset();
+            }
+            return rc;
+        },
+        true);
+}
+
+DbResult ReportDatabase::writePena(const PenaRow& row) const
+{
+    return withDatabase(
+        m_folder,
+        [&row](sqlite3* db) {
+            const std::string sql =
+                std::string("UPDATE \"Peña\" SET \"Diasajugar\" = ?1, \"Dinero\" = ?2, "
+                            "\"Nombre\" = ?3, \"Dia1\" = ?4, \"Dia2\" = ?5, \"Aciertos\" = ?6, "
+                            "\"Sorteos\" = ?7, \"3\" = ?8, \"4\" = ?9, \"5\" = ?10, \"5C\" = ?11, "
+                            "\"6\" = ?12") +
+                kFirstRow + "\"Peña\")";
+            Statement s(db, sql.c_str());
+            int rc = s.prepared();
+            const auto bindAll = [&] {
+                int b = s.bind(1, row.Diasajugar);
+                b = b != SQLITE_OK ? b : s.bindReal(2, static_cast<double>(row.Dinero));
+                b = b != SQLITE_OK ? b : s.bind(3, row.Nombre);
+                b = b != SQLITE_OK ? b : s.bindDate(4, row.Dia1);
+                b = b != SQLITE_OK ? b : s.bindDate(5, row.Dia2);
+                b = b != SQLITE_OK ? b : s.bind(6, row.Aciertos);
+                b = b != SQLITE_OK ? b : s.bind(7, row.Sorteos);
+                b = b != SQLITE_OK ? b : s.bind(8, row.Premio3);
+                b = b != SQLITE_OK ? b : s.bind(9, row.Premio4);
+                b = b != SQLITE_OK ? b : s.bind(10, row.Premio5);
+                b = b != SQLITE_OK ? b : s.bind(11, row.Premio5C);
+                b = b != SQLITE_OK ? b : s.bind(12, row.Premio6);
+                return b;
+            };
+            if (rc == SQLITE_OK) {
+                rc = bindAll();
+            }
+            return rc == SQLITE_OK ? done(s.step()) : rc;
+        },
+        true);
+}
+
+DbResult ReportDatabase::writeInforme(std::string_view frase) const
+{
+    return withDatabase(
+        m_folder,
+        [frase](sqlite3* db) {
+            const std::string sql =
+                std::string("UPDATE \"Informe\" SET \"Frase\" = ?1") + kFirstRow + "\"Informe\")";
+            Statement s(db, sql.c_str());
+            int rc = s.prepared();
+            if (rc == SQLITE_OK) {
+                rc = s.bind(1, frase);
+            }
+            return rc == SQLITE_OK ? done(s.step()) : rc;
+        },
+        true);
+}
+
+DbResult ReportDatabase::writeSorteos(const SorteosRow& row) const
+{
+    return withDatabase(
+        m_folder,
+        [&row](sqlite3* db) {
+            // Without a weekday text the stored one stays.
+            const std::string sql =
+                std::string("UPDATE \"Sorteos\" SET \"Dia1\" = ?1, \"Dia2\" = ?2, \"Total\" = ?3, "
+                            "\"Diasajugar\" = coalesce(?4, \"Diasajugar\")") +
+                kFirstRow + "\"Sorteos\")";
+            Statement s(db, sql.c_str());
+            int rc = s.prepared();
+            if (rc == SQLITE_OK) {
+                rc = s.bindDate(1, row.Dia1);
+            }
+            if (rc == SQLITE_OK) {
+                rc = s.bindDate(2, row.Dia2);
+            }
+            if (rc == SQLITE_OK) {
+                rc = s.bind(3, row.Total);
+            }
+            if (rc == SQLITE_OK && row.Diasajugar) {
+                rc = s.bind(4, *row.Diasajugar);
+            }
+            return rc == SQLITE_OK ? done(s.step()) : rc;
+        },
+        true);
+}
+
+DbResult ReportDatabase::writeNumeros(std::span<const NumerosRow> rows) const
+{
+    return withDatabase(
+        m_folder,
+        [rows](sqlite3* db) {
+            int rc = run(db, "DELETE FROM \"Numeros\"");
+            Statement insert(db, "INSERT INTO \"Numeros\" (\"Numero\", \"Veces\") VALUES (?1, ?2)");
+            if (rc == SQLITE_OK) {
+                rc = insert.prepared();
+            }
+            for (const NumerosRow& row : rows) {
+                if (rc != SQLITE_OK) {
+                    break;
+                }
+                rc = insert.bind(1, row.Numero);
+                if (rc == SQLITE_OK) {
+                    rc = insert.bind(2, row.Veces);
+                }
+                if (rc == SQLITE_OK) {
+                    rc = done(insert.step());
+                }
+                insert.reset();
+            }
+            return rc;
+        },
+        true);
+}
+
+DbResult ReportDatabase::readStatistics(StatisticsData& out) const
+{
+    out = {};
+    return withDatabase(
+        m_folder,
+        [&out](sqlite3* db) {
+            {
+                const std::string sql =
+                    std::string("SELECT \"Dia1\", \"Dia2\", \"Total\", \"Diasajugar\" FROM "
+                                "\"Sorteos\"") +
+                    kFirstRow + "\"Sorteos\")";
+                Statement s(db, sql.c_str());
+                int rc = s.prepared();
+                if (rc != SQLITE_OK) {
+                    return rc;
+                }
+                rc = s.step();
+                if (rc == SQLITE_ROW) {
+                    out.sorteos.Dia1 = dayCountFromIso(s.text(0));
+                    out.sorteos.Dia2 = dayCountFromIso(s.text(1));
+                    out.sorteos.Total = static_cast<int>(s.integer(2));
+                    out.sorteos.Diasajugar = s.text(3);
+                } else if (rc != SQLITE_DONE) {
+                    return rc;
+                }
+            }
+            {
+                const std::string sql =
+                    std::string("SELECT \"Frase\" FROM \"Informe\"") + kFirstRow + "\"Informe\")";
+                Statement s(db, sql.c_str());
+                int rc = s.prepared();
+                if (rc != SQLITE_OK) {
+                    return rc;
+                }
+                rc = s.step();
+                if (rc == SQLITE_ROW) {
+                    out.frase = s.text(0);
+                } else if (rc != SQLITE_DONE) {
+                    return rc;
+                }
+            }
+            Statement s(db, "SELECT \"Numero\", \"Veces\" FROM \"Numeros\" ORDER BY rowid");
+            int rc = s.prepared();
+            if (rc != SQLITE_OK) {
+                return rc;
+            }
+            while ((rc = s.step()) == SQLITE_ROW) {
+                out.numeros.push_back(
+                    {static_cast<int>(s.integer(0)), static_cast<int>(s.integer(1))});
+            }
+            return done(rc);
+        },
+        false);
+}
+
+DbResult ReportDatabase::readPena(PenaData& out) const
+{
+    out = {};
+    return withDatabase(
+        m_folder,
+        [&out](sqlite3* db) {
+            {
+                const std::string sql =
+                    std::string("SELECT \"Diasajugar\", \"Dinero\", \"Nombre\", \"Dia1\", "
+                                "\"Dia2\", \"Aciertos\", \"Sorteos\", \"3\", \"4\", \"5\", "
+                                "\"5C\", \"6\" FROM \"Peña\"") +
+                    kFirstRow + "\"Peña\")";
+                Statement s(db, sql.c_str());
+                int rc = s.prepared();
+                if (rc != SQLITE_OK) {
+                    return rc;
+                }
+                rc = s.step();
+                if (rc == SQLITE_ROW) {
+                    PenaRow& p = out.pena;
+                    p.Diasajugar = s.text(0);
+                    p.Dinero = static_cast<float>(s.real(1));
+                    p.Nombre = s.text(2);
+                    p.Dia1 = dayCountFromIso(s.text(3));
+                    p.Dia2 = dayCountFromIso(s.text(4));
+                    p.Aciertos = s.text(5);
+                    p.Sorteos = static_cast<int>(s.integer(6));
+                    p.Premio3 = static_cast<int>(s.integer(7));
+                    p.Premio4 = static_cast<int>(s.integer(8));
+                    p.Premio5 = static_cast<int>(s.integer(9));
+                    p.Premio5C = static_cast<int>(s.integer(10));
+                    p.Premio6 = static_cast<int>(s.integer(11));
+                } else if (rc != SQLITE_DONE) {
+                    return rc;
+                }
+            }
+            Statement s(db, "SELECT \"Numeros\" FROM \"Peñanums\" ORDER BY rowid");
+            int rc = s.prepared();
+            if (rc != SQLITE_OK) {
+                return rc;
+            }
+            while ((rc = s.step()) == SQLITE_ROW) {
+                out.numeros.push_back(s.text(0));
+            }
+            return done(rc);
+        },
+        false);
+}
+
+session::Message rebuiltMessage()
+{
+    return {"El archivo de informes Kalibet.db estaba dañado y se ha creado uno nuevo. El archivo "
+            "anterior se ha guardado como Kalibet.db.bad.",
+            "Informes", session::Icon::Information};
+}
+
+session::Message writeFailureMessage(const DbResult& result)
+{
+    if (result.status == DbStatus::PermissionDenied) {
+        return session::permissionMessage();
+    }
+    return session::writeFailedMessage("guardar los datos del informe en Kalibet.db",
+                                       result.detail + " (" + std::to_string(result.code) + ").");
+}
+
+std::string isoDate(domain::DayCount day)
+{
+    const domain::CivilDate c = domain::civilFromDayCount(day);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", c.year, c.month, c.day);
+    return buf;
+}
+
+domain::DayCount dayCountFromIso(std::string_view text)
+{
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return 0;
+    }
+    const auto digits = [&](std::size_t from, std::size_t count, int& out) {
+        out = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return false;
+            }
+            out = out * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    if (!digits(0, 4, y) || !digits(5, 2, m) || !digits(8, 2, d) || m < 1 || m > 12 || d < 1 ||
+        d > 31) {
+        return 0;
+    }
+    return domain::dayCountFromCivil(y, m, d);
+}
+
+} // namespace kalibet::reports

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "domain/calendar.h"
+#include "reports/reportdatabase.h"
+#include "session/messages.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kalibet::reports {
+
+/// The two printable reports, by the index of their report button.
+enum class ReportKind : std::uint8_t
+{
+    Statistics = 0, ///< the statistics selection and the numbers chosen from it
+    Pena = 1,       ///< the peña shown in the manager, with its bets
+};
+
+/// The template of a report: <dataPath>/reports/estadisticas.html or pena.html.
+std::filesystem::path templatePath(const std::filesystem::path& dataPath, ReportKind kind);
+
+/// HTML text of a value: &, <, >, " and ' escaped.
+std::string escapeHtml(std::string_view text);
+
+/// HTML text of a value whose spaces line it up (a bet line, a draw's numbers line): as
+/// escapeHtml, each space kept as a non-breaking space.
+std::string escapeHtmlKeepSpaces(std::string_view text);
+
+/// Replaces every {{KEY}} of the template by values[KEY] (already HTML); an unknown key becomes
+/// empty text.
+std::string fillTemplate(std::string_view templ, const std::map<std::string, std::string>& values);
+
+/// The values of the peña report, HTML-escaped: NOMBRE, DIAS, CREACION, ULTIMO, GASTO, SORTEOS,
+/// ACIERTOS, P3, P4, P5, P5C, P6, TOTAL_PREMIOS, NUM_APUESTAS, FILAS_APUESTAS (table rows),
+/// FECHA_INFORME.
+std::map<std::string, std::string> penaReportValues(const PenaData& data, domain::DayCount today);
+
+/// The values of the statistics report: DESDE, HASTA, TOTAL, DIAS, FRASE, NUM_NUMEROS,
+/// FILAS_NUMEROS (table rows), LISTA_NUMEROS, FECHA_INFORME.
+std::map<std::string, std::string> statisticsReportValues(const StatisticsData& data,
+                                                          domain::DayCount today);
+
+/// A report ready to show, or the message that it cannot be.
+struct ReportOutcome
+{
+    std::string html;
+    /// "Error <n>. No es posible mostrar el informe. ..." when it cannot be shown.
+    std::optional<session::Message> error;
+    /// The database was damaged and rebuilt on the way (tell with rebuiltMessage()).
+    bool rebuilt = false;
+};
+
+/// Reads the database and fills the report's template.
+ReportOutcome buildReport(const std::filesystem::path& dataPath, ReportKind kind,
+                          domain::DayCount today);
+
+/// "Error <n>. No es posible mostrar el informe. Si el error persiste, reinstalar el programa
+/// puede ser la solución." ("Error", information icon).
+session::Message reportErrorMessage(int errorNumber);
+
+} // namespace kalibet::reports

@@ -1,0 +1,155 @@
+#include "domain/calendar.h"
+#include "reports/reportdocument.h"
+#include "tempdir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace domain = kalibet::domain;
+namespace reports = kalibet::reports;
+using kalibet::testing::TempDir;
+
+namespace {
+
+const domain::DayCount kDay = domain::dayCountFromCivil(2026, 12, 13);
+
+/// A data folder with the shipped templates.
+void copyTemplates(const TempDir& dir)
+{
+    std::filesystem::create_directories(dir / "reports");
+    for (const char* name : {"pena.html", "estadisticas.html"}) {
+        std::filesystem::copy_file(std::filesystem::path(KALIBET_SOURCE_DIR) / "data" / "reports" /
+                                       name,
+                                   dir / "reports" / name);
+    }
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST(ReportDocument, FillReplacesKnownKeysAndDropsUnknownOnes)
+{
+    const std::map<std::string, std::string> v = {{"A", "uno"}, {"B", "<b>dos</b>"}};
+    EXPECT_EQ(reports::fillTemplate("{{A}}-{{B}}-{{C}}-{{A}}", v), "uno-<b>dos</b>--uno");
+    EXPECT_EQ(reports::fillTemplate("sin cierre {{A", v), "sin cierre {{A");
+    EXPECT_EQ(reports::fillTemplate("", v), "");
+}
+
+TEST(ReportDocument, ValuesAreEscaped)
+{
+    EXPECT_EQ(reports::escapeHtml("<a href=\"x\">Tom & 'Jerry'</a>"),
+              "&lt;a href=&quot;x&quot;&gt;Tom &amp; &#39;Jerry&#39;&lt;/a&gt;");
+    reports::PenaData data;
+    data.pena.Nombre = "<script>{{GASTO}}</script>";
+    data.numeros = {"<i>"};
+    const auto v = reports::penaReportValues(data, kDay);
+    EXPECT_EQ(v.at("NOMBRE"), "&lt;script&gt;{{GASTO}}&lt;/script&gt;");
+    EXPECT_TRUE(contains(v.at("FILAS_APUESTAS"), "&lt;i&gt;"));
+    // A value is never read as a placeholder itself.
+    const std::string html = reports::fillTemplate("{{NOMBRE}}|{{GASTO}}", v);
+    EXPECT_EQ(html, "&lt;script&gt;{{GASTO}}&lt;/script&gt;|0 euros");
+}
+
+TEST(ReportDocument, PenaReportHoldsTheFiguresOfTheDatabase)
+{
+    TempDir dir;
+    copyTemplates(dir);
+    const reports::ReportDatabase db(dir.path());
+    reports::PenaRow row;
+    row.Nombre = "Los del bar         ";
+    row.Diasajugar = "Martes";
+    row.Dinero = 4.0F;
+    row.Dia1 = kDay - 30;
+    row.Dia2 = kDay - 2;
+    row.Aciertos = "37,5 %";
+    row.Sorteos = 8;
+    row.Premio3 = 2;
+    row.Premio4 = 1;
+    row.Premio5C = 0;
+    ASSERT_TRUE(db.writePena(row).ok());
+    std::vector<std::string> bets;
+    for (int i = 0; i < 9; ++i) {
+        bets.push_back(" " + std::to_string(i + 1) + "-12-23-34-41-49");
+    }
+    ASSERT_TRUE(db.writePenanums(bets).ok());
+
+    const reports::ReportOutcome out =
+        reports::buildReport(dir.path(), reports::ReportKind::Pena, kDay);
+    ASSERT_FALSE(out.error) << out.error->text;
+    for (const std::string& part :
+         {std::string("Los del bar"), std::string("Martes"), std::string("4 euros"),
+          std::string("13/11/2026"), std::string("11/12/2026"), std::string("37,5 %"),
+          std::string("Apuestas (9)"), std::string("&nbsp;1-12-23-34-41-49"),
+          std::string("&nbsp;9-12-23-34-41-49"),
+          std::string("Domingo, 13 de diciembre del 2026")}) {
+        EXPECT_TRUE(contains(out.html, part)) << part;
+    }
+    EXPECT_FALSE(contains(out.html, "{{"));
+}
+
+TEST(ReportDocument, StatisticsReportHoldsTheSelectionAndTheNumbers)
+{
+    TempDir dir;
+    copyTemplates(dir);
+    const reports::ReportDatabase db(dir.path());
+    ASSERT_TRUE(db.writeSorteos({kDay - 61, kDay, 40, "Lunes y Jueves."}).ok());
+    ASSERT_TRUE(db.writeInforme(" 5-11-19-26-36-49  C: 3  R: 0").ok());
+    const std::vector<reports::NumerosRow> ranking = {{25, 10}, {3, 8}, {49, 5}};
+    ASSERT_TRUE(db.writeNumeros(ranking).ok());
+
+    const reports::ReportOutcome out =
+        reports::buildReport(dir.path(), reports::ReportKind::Statistics, kDay);
+    ASSERT_FALSE(out.error) << out.error->text;
+    for (const char* part : {"13/10/2026", "13/12/2026", ">40<", "Lunes y Jueves.",
+                             "&nbsp;5-11-19-26-36-49&nbsp;&nbsp;C:&nbsp;3&nbsp;&nbsp;R:&nbsp;0",
+                             "25 - 3 - 49", "25 %", "12,5 %"}) {
+        EXPECT_TRUE(contains(out.html, part)) << part;
+    }
+}
+
+TEST(ReportDocument, MissingTemplateGivesTheReportError)
+{
+    TempDir dir;
+    const reports::ReportOutcome out =
+        reports::buildReport(dir.path(), reports::ReportKind::Pena, kDay);
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.error->text, "Error 53. No es posible mostrar el informe. Si el error persiste, "
+                               "reinstalar el programa puede ser la solución.");
+    EXPECT_EQ(out.error->title, "Error");
+    EXPECT_EQ(out.error->icon, kalibet::session::Icon::Information);
+}
+
+TEST(ReportDocument, DamagedDatabaseIsRebuiltForTheReport)
+{
+    TempDir dir;
+    copyTemplates(dir);
+    dir.write("Kalibet.db", std::string(5000, 'z'));
+    const reports::ReportOutcome out =
+        reports::buildReport(dir.path(), reports::ReportKind::Statistics, kDay);
+    EXPECT_FALSE(out.error);
+    EXPECT_TRUE(out.rebuilt);
+    EXPECT_TRUE(dir.exists("Kalibet.db.bad"));
+}
+
+TEST(ReportDocument, BetTableTakesThreeSimpleBetsOrOneMultiplePerRow)
+{
+    const auto rowsOf = [](const std::vector<std::string>& lines) {
+        reports::PenaData data;
+        data.numeros = lines;
+        const std::string html = reports::penaReportValues(data, kDay).at("FILAS_APUESTAS");
+        std::size_t rows = 0;
+        for (std::size_t at = html.find("<tr>"); at != std::string::npos;
+             at = html.find("<tr>", at + 1)) {
+            ++rows;
+        }
+        return rows - 1; // the header row
+    };
+    EXPECT_EQ(rowsOf(std::vector<std::string>(9, " 1- 2- 3- 4- 5- 6")), 3U);
+    EXPECT_EQ(rowsOf(std::vector<std::string>(205, " 1- 2- 3- 4- 5- 6")), 69U);
+    EXPECT_EQ(rowsOf({" 1- 5- 9-13-17-21-25-29-33-37-41"}), 1U);
+    EXPECT_EQ(rowsOf({}), 0U);
+}
