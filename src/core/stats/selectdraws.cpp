@@ -46,11 +46,12 @@ DrawSelection selectDraws(std::span<const storage::DrawRecord> draws, double cut
     const bool everyDay = std::all_of(weekdays.begin(), weekdays.end(), [](bool b) { return b; });
     for (std::size_t k = draws.size(); k >= 1; --k) {
         const storage::DrawRecord& draw = draws[k - 1];
-        const bool onWeekday =
-            everyDay ||
-            weekdays[static_cast<std::size_t>(domain::weekdayNumber(draw.drawDate) - 1)];
+        const int weekday = domain::weekdayNumber(draw.drawDate);
+        const bool onWeekday = everyDay || weekdays[static_cast<std::size_t>(weekday - 1)];
         const bool selected = onWeekday && draw.drawDate >= cutOff;
         if (selected) {
+            // Monday first: weekday 2 (Monday) is column 0, weekday 1 (Sunday) column 6.
+            const auto column = static_cast<std::size_t>((weekday + 5) % 7);
             for (std::size_t i = 0; i < 6; ++i) {
                 const int n = draw.numbers[i];
                 if (n < domain::kLowestNumber || n > domain::kHighestNumber) {
@@ -58,6 +59,7 @@ DrawSelection selectDraws(std::span<const storage::DrawRecord> draws, double cut
                     return s;
                 }
                 ++s.tallies[static_cast<std::size_t>(n)];
+                ++s.weekdayTallies[static_cast<std::size_t>(n)][column];
             }
             ++s.selectedDrawCount;
             if (!s.newestDate) {
