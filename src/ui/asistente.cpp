@@ -163,11 +163,18 @@ void Asistente::buildStep3()
     hint->addWidget(label(frame9, "Sólo con 5, 7, 8, 9, 10 y 11 números."), 2, 1);
 
     frame10 = new QGroupBox(frame7);
+    frame10->setMinimumWidth(280);
     frame10->setObjectName(QStringLiteral("Frame10"));
     auto* panel = new QVBoxLayout(frame10);
     for (std::size_t i = 0; i < frame10Lines.size(); ++i) {
         frame10Lines[i] = label(frame10, "", QStringLiteral("Frame10Line_%1").arg(i));
+        // Wrapped lines take the height they need.
+        frame10Lines[i]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         panel->addWidget(frame10Lines[i]);
+    }
+    // The condition and comparison lines take two lines in the panel's width.
+    for (const std::size_t i : {1U, 6U}) {
+        frame10Lines[i]->setMinimumHeight(2 * frame10Lines[i]->fontMetrics().lineSpacing() + 2);
     }
     QFont bold = frame10Lines[0]->font();
     bold.setBold(true);

@@ -30,6 +30,20 @@ constexpr std::array<QRgb, 7> kWeekdayColours{
     qRgb(110, 110, 110), // black, lightened so that it still shows on a dark theme
 };
 
+/// The top of the value axis: four ticks of 1, 2 or 5 times a power of ten above the maximum.
+int niceTop(int maximum)
+{
+    int power = 1;
+    while (true) {
+        for (const int step : {1, 2, 5}) {
+            if (4 * step * power >= std::max(1, maximum)) {
+                return 4 * step * power;
+            }
+        }
+        power *= 10;
+    }
+}
+
 } // namespace
 
 QColor EstadisticasGrafico::weekdayColour(int day)
@@ -54,6 +68,12 @@ EstadisticasGrafico::EstadisticasGrafico(QWidget* parent)
     m_axisY->setLabelFormat(QStringLiteral("%d"));
     m_chart->addAxis(m_axisX, Qt::AlignBottom);
     m_chart->addAxis(m_axisY, Qt::AlignLeft);
+    // After addAxis, which gives the axis the theme's font: two digits under each of 25 bars.
+    QFont small = m_axisX->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.75);
+    m_axisX->setLabelsFont(small);
+    m_axisX->setTruncateLabels(false);
+    m_axisY->setTickCount(5);
     mSChart1 = new QChartView(m_chart, this);
     mSChart1->setObjectName(QStringLiteral("MSChart1"));
     mSChart1->setRenderHint(QPainter::Antialiasing);
@@ -107,6 +127,8 @@ void EstadisticasGrafico::refresh()
     m_shown = stats::chartData(m_tallies, hScroll2->value(), m_comparativa);
     m_chart->removeAllSeries();
     auto* series = new QBarSeries;
+    series->setBarWidth(0.9);
+    // Seven thin bars a number: an outline would hide their colour.
     const QColor border = palette().color(QPalette::WindowText);
     for (std::size_t s = 0; s < m_shown.series.size(); ++s) {
         const stats::ChartSeries& one = m_shown.series[s];
@@ -117,20 +139,20 @@ void EstadisticasGrafico::refresh()
             values.append(v);
         }
         set->append(values);
-        set->setColor(m_comparativa ? weekdayColour(static_cast<int>(s)) : plainColour());
-        set->setBorderColor(border);
+        const QColor colour = m_comparativa ? weekdayColour(static_cast<int>(s)) : plainColour();
+        set->setColor(colour);
+        set->setBorderColor(m_comparativa ? colour : border);
         series->append(set);
     }
     m_chart->addSeries(series);
     QStringList labels;
     for (const std::string& label : m_shown.labels) {
-        labels.append(qs(label));
+        labels.append(qs(label).trimmed()); // the leading blank only costs room under the bar
     }
     m_axisX->setCategories(labels);
     series->attachAxis(m_axisX);
     series->attachAxis(m_axisY);
-    m_axisY->setRange(0, std::max(1, m_shown.maximum));
-    m_axisY->applyNiceNumbers();
+    m_axisY->setRange(0, niceTop(m_shown.maximum));
 }
 
 void EstadisticasGrafico::changeEvent(QEvent* e)

@@ -103,12 +103,14 @@ struct StatsFixture
     int selected() const { return session->selection.selectedDrawCount; }
 
     /// Saves a picture of the window when KALIBET_SCREENSHOTS names a folder.
-    void screenshot(const QString& name)
+    void screenshot(const QString& name, QWidget* of = nullptr)
     {
         const QString folder = qEnvironmentVariable("KALIBET_SCREENSHOTS");
         if (!folder.isEmpty()) {
             QDir().mkpath(folder);
-            window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+            (of != nullptr ? of : &window)
+                ->grab()
+                .save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
         }
     }
 
@@ -156,6 +158,8 @@ private Q_SLOTS:
         QCOMPARE(shown.series[0].values[6], f.session->tallies.firstHalf[6].count);
         QVERIFY(shown.series[0].values[6] > 900);
         f.screenshot(QStringLiteral("estadisticas"));
+        f.box(stats::kComparativaBox)->click();
+        f.screenshot(QStringLiteral("estadisticas-comparativa"));
     }
 
     void boxClicksAreCopiedToTheTwins()
@@ -267,7 +271,6 @@ private Q_SLOTS:
         QCOMPARE(f.grafico->shown().labels.front(), std::string(" 25"));
         const auto* second = qobject_cast<QBarSeries*>(chart->series().front());
         QCOMPARE(static_cast<int>(second->barSets().at(4)->at(0)), firstHalf25);
-        f.screenshot(QStringLiteral("estadisticas-comparativa"));
         f.box(stats::kComparativaBox)->click();
         QVERIFY(f.box(stats::kStatsWeekdayBoxes[0])->isEnabled());
         QVERIFY(!f.grafico->frame5->isVisible());
@@ -461,6 +464,7 @@ private Q_SLOTS:
         window->show();
         QCOMPARE(window->text1->text(), QStringLiteral("0,5"));
         QCOMPARE(window->text2->text(), QStringLiteral("24"));
+        f.screenshot(QStringLiteral("configurar"), window);
         const auto stored = [&f] {
             storage::SettingsFile file(f.dir.path());
             (void)file.load("", "");
