@@ -10,10 +10,10 @@
 #include "domain/rules.h"
 #include "realdraws.h"
 #include "scrutiny/escruta.h"
-#include "scrutiny/popcntclones.h"
 #include "storage/drawarchive.h"
 #include "storage/penafile.h"
 #include "tempdir.h"
+#include "yardstick.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -31,8 +31,8 @@ using kalibet::scrutiny::ScrutinyResult;
 using kalibet::storage::DrawRecord;
 using kalibet::storage::PenaRecord;
 
-constexpr int kSimplePenas = 20;
-constexpr int kBetsPerPena = 205;
+using kalibet::bench::kBetsPerPena;
+using kalibet::bench::kSimplePenas;
 
 struct Fixture
 {
@@ -41,22 +41,11 @@ struct Fixture
     std::vector<std::uint64_t> masks; ///< every bet of every peña (a multiple's numbers as one)
 };
 
-std::uint64_t maskOf(const std::int16_t* numbers, int count)
-{
-    std::uint64_t m = 0;
-    for (int i = 0; i < count; ++i) {
-        m |= std::uint64_t{1} << numbers[i];
-    }
-    return m;
-}
-
 Fixture makeFixture()
 {
     Fixture f;
     f.draws = kalibet::testing::loadRealDraws();
-    std::mt19937 rng(1988);
-    std::vector<int> pool(49);
-    std::iota(pool.begin(), pool.end(), 1);
+    const kalibet::bench::YardstickBets bets = kalibet::bench::makeYardstickBets();
     const auto newPena = [](const std::string& name, int numApuestas) {
         PenaRecord p;
         p.Nombre = name + std::string(20 - name.size(), ' ');
@@ -66,21 +55,19 @@ Fixture makeFixture()
     };
     for (int j = 0; j < kSimplePenas; ++j) {
         PenaRecord p = newPena("Sencilla " + std::to_string(j + 1), kBetsPerPena);
-        for (auto& bet : std::span(p.Apuestas).first(kBetsPerPena)) {
-            std::shuffle(pool.begin(), pool.end(), rng);
-            std::copy_n(pool.begin(), 6, bet.begin());
-            f.masks.push_back(maskOf(bet.data(), 6));
+        for (int b = 0; b < kBetsPerPena; ++b) {
+            const auto& bet = bets.simple[static_cast<std::size_t>(j * kBetsPerPena + b)];
+            std::copy(bet.begin(), bet.end(), p.Apuestas[static_cast<std::size_t>(b)].begin());
         }
         f.penas.push_back(p);
     }
     for (int code = 501; code <= 506; ++code) {
         PenaRecord p = newPena("Multiple " + std::to_string(code), code);
-        const int n = kalibet::domain::multipleNumberCount(code);
-        std::shuffle(pool.begin(), pool.end(), rng);
-        std::copy_n(pool.begin(), n, p.Apuestas[0].begin());
-        f.masks.push_back(maskOf(p.Apuestas[0].data(), n));
+        const auto& numbers = bets.multiples[static_cast<std::size_t>(code - 501)];
+        std::copy(numbers.begin(), numbers.end(), p.Apuestas[0].begin());
         f.penas.push_back(p);
     }
+    f.masks = bets.masks;
     return f;
 }
 
@@ -99,27 +86,11 @@ ScrutinyOptions everyDraw(bool soloPremio = false)
     return o;
 }
 
-/// The reference: hits of every bet against every draw by bit masks, tallied, nothing else.
-/// Compiled like the scrutiny's own bet loop, so the ratio compares like with like.
-KALIBET_POPCNT_CLONES
-std::array<std::int64_t, 12> bareMaskLoop(const std::vector<DrawRecord>& draws,
-                                          const std::vector<std::uint64_t>& masks)
-{
-    std::array<std::int64_t, 12> tally{};
-    for (const DrawRecord& d : draws) {
-        const std::uint64_t winning = maskOf(d.numbers.data(), 6);
-        for (const std::uint64_t m : masks) {
-            ++tally[static_cast<std::size_t>(std::popcount(m & winning))];
-        }
-    }
-    return tally;
-}
-
 void BM_BareMaskLoop(benchmark::State& state)
 {
     const Fixture& f = fixture();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bareMaskLoop(f.draws, f.masks));
+        benchmark::DoNotOptimize(kalibet::bench::bareMaskLoop(f.draws, f.masks));
     }
     state.counters["bets"] = static_cast<double>(f.masks.size() * f.draws.size());
 }
