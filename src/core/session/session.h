@@ -2,6 +2,7 @@
 
 #include "domain/clock.h"
 #include "session/messages.h"
+#include "stats/selection.h"
 #include "storage/drawarchive.h"
 #include "storage/penafile.h"
 #include "storage/recordfile.h"
@@ -79,6 +80,16 @@ public:
     int activationCount = 0;
     int penasChanged = 0;
     int drawsPlayed = 0;
+
+    // Statistics and the automatic creation wizard.
+    /// The last draw selection: count, dates, selectionBusy.
+    stats::SelectionState selection;
+    /// The number tallies of the last selection walk.
+    stats::NumberTallies tallies;
+    /// The "Sorteos" row as last described (its Diasajugar outlives a selection without weekdays).
+    stats::SorteosRow sorteosRow;
+    /// The ranking of the last number count chosen in the wizard: rankedNumbers, rankedCounts.
+    stats::Ranking ranking;
 
 private:
     std::filesystem::path m_dataPath;

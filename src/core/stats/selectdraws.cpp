@@ -3,35 +3,96 @@
 #include "domain/rules.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace kalibet::stats {
 
+namespace {
+
+// The walk writes a line for every selected draw: these are written digit by digit into a small
+// buffer, without the stream or printf machinery.
+
+/// Appends the decimal digits of v (any 16-bit value or more) at p; returns the new end.
+char* appendInt(char* p, int v)
+{
+    if (v < 0) {
+        *p++ = '-';
+        v = -v;
+    }
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    while (n > 0) {
+        *p++ = digits[--n];
+    }
+    return p;
+}
+
+char* appendText(char* p, std::string_view text)
+{
+    for (const char c : text) {
+        *p++ = c;
+    }
+    return p;
+}
+
+/// Two digits, or four, with leading zeros.
+char* appendPadded(char* p, int v, int width)
+{
+    char* end = p + width;
+    for (char* q = end; q > p;) {
+        *--q = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    return end;
+}
+
+} // namespace
+
 std::string numbersLine(const storage::DrawRecord& draw)
 {
-    std::string line;
+    char buf[96];
+    char* p = buf;
     for (std::size_t i = 0; i < 5; ++i) {
         if (draw.numbers[i] < 10) {
-            line += ' ';
+            *p++ = ' ';
         }
-        line += std::to_string(draw.numbers[i]) + "-";
+        p = appendInt(p, draw.numbers[i]);
+        *p++ = '-';
     }
-    line += std::to_string(draw.numbers[5]);
-    line += draw.numbers[5] >= 10 ? "  C: " : "   C: ";
-    line += std::to_string(draw.complementario());
+    p = appendInt(p, draw.numbers[5]);
+    p = appendText(p, draw.numbers[5] >= 10 ? "  C: " : "   C: ");
+    p = appendInt(p, draw.complementario());
     if (draw.complementario() < 10) {
-        line += ' ';
+        *p++ = ' ';
     }
     if (draw.reintegro() == storage::DrawRecord::kNoReintegro) {
-        line += " R: -";
+        p = appendText(p, " R: -");
     } else {
-        line += " R: " + std::to_string(draw.reintegro());
+        p = appendText(p, " R: ");
+        p = appendInt(p, draw.reintegro());
     }
-    return line;
+    return {buf, p};
 }
 
 std::string drawDateText(domain::DayCount date)
 {
-    return domain::shortDateText(date) + "  " + domain::diasemana(date);
+    const domain::CivilDate c = domain::civilFromDayCount(date);
+    if (c.year < 0 || c.year > 9999) {
+        return domain::shortDateText(date) + "  " + domain::diasemana(date);
+    }
+    char buf[48];
+    char* p = appendPadded(buf, c.day, 2);
+    *p++ = '/';
+    p = appendPadded(p, c.month, 2);
+    *p++ = '/';
+    p = appendPadded(p, c.year, 4);
+    p = appendText(p, "  ");
+    p = appendText(p, domain::diasemana(date));
+    return {buf, p};
 }
 
 std::string totalText(int selectedDrawCount)
@@ -46,11 +107,12 @@ DrawSelection selectDraws(std::span<const storage::DrawRecord> draws, double cut
     const bool everyDay = std::all_of(weekdays.begin(), weekdays.end(), [](bool b) { return b; });
     for (std::size_t k = draws.size(); k >= 1; --k) {
         const storage::DrawRecord& draw = draws[k - 1];
-        const bool onWeekday =
-            everyDay ||
-            weekdays[static_cast<std::size_t>(domain::weekdayNumber(draw.drawDate) - 1)];
+        const int weekday = domain::weekdayNumber(draw.drawDate);
+        const bool onWeekday = everyDay || weekdays[static_cast<std::size_t>(weekday - 1)];
         const bool selected = onWeekday && draw.drawDate >= cutOff;
         if (selected) {
+            // Monday first: weekday 2 (Monday) is column 0, weekday 1 (Sunday) column 6.
+            const auto column = static_cast<std::size_t>((weekday + 5) % 7);
             for (std::size_t i = 0; i < 6; ++i) {
                 const int n = draw.numbers[i];
                 if (n < domain::kLowestNumber || n > domain::kHighestNumber) {
@@ -58,6 +120,7 @@ DrawSelection selectDraws(std::span<const storage::DrawRecord> draws, double cut
                     return s;
                 }
                 ++s.tallies[static_cast<std::size_t>(n)];
+                ++s.weekdayTallies[static_cast<std::size_t>(n)][column];
             }
             ++s.selectedDrawCount;
             if (!s.newestDate) {

@@ -49,6 +49,8 @@ struct DrawSelection
     /// How often each number 1..49 came out among the six winning numbers of the selected draws
     /// ([0] unused).
     std::array<int, 50> tallies{};
+    /// The same counts split by the weekday of the draw: [number][0] Monday ... [6] Sunday.
+    std::array<std::array<int, 7>, 50> weekdayTallies{};
     /// A selected draw has a winning number outside 1..49: the archive is damaged. The walk stops
     /// there and the rest of this result is to be ignored; the window shows
     /// session::invalidArchiveMessage(), empties the archive (DrawArchive::emptyInvalidArchive),

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace kalibet::bench {
+
+/// Keeps the median times of each benchmark for the summary lines. The processor time is the one
+/// that counts on a shared machine; the wall-clock time is kept beside it.
+class MedianReporter final : public benchmark::ConsoleReporter
+{
+public:
+    struct Times
+    {
+        double cpu = 0;
+        double real = 0;
+    };
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                medians[r.run_name.function_name] = {r.GetAdjustedCPUTime(),
+                                                     r.GetAdjustedRealTime()};
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    /// Prints "<what> / bare mask loop: <ratio>" for two measured benchmarks, with the limit.
+    void printRatio(const char* what, const std::string& run, const char* limit) const
+    {
+        const auto bare = medians.find("BM_BareMaskLoop");
+        const auto it = medians.find(run);
+        if (bare == medians.end() || it == medians.end() || bare->second.cpu <= 0) {
+            std::printf("%s / bare mask loop: not measured (run BM_BareMaskLoop and %s)\n", what,
+                        run.c_str());
+            return;
+        }
+        std::printf("%s / bare mask loop: %.4f (processor time %.3f ms / %.1f ms, limit %s)\n",
+                    what, it->second.cpu / bare->second.cpu, it->second.cpu, bare->second.cpu,
+                    limit);
+    }
+
+    std::map<std::string, Times> medians;
+};
+
+} // namespace kalibet::bench

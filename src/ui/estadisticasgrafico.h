@@ -1,0 +1,62 @@
+#pragma once
+
+#include "stats/selection.h"
+
+#include <QColor>
+#include <QWidget>
+
+#include <array>
+
+class QBarCategoryAxis;
+class QChart;
+class QChartView;
+class QGroupBox;
+class QLabel;
+class QScrollBar;
+class QValueAxis;
+
+namespace kalibet::ui {
+
+/// The chart of the statistics tab: how often each number came out, numbers 1 to 25 or 25 to 49
+/// (half selector HScroll2), as one series or, under "Comparativa", seven by weekday with their
+/// legend (Frame5).
+class EstadisticasGrafico final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EstadisticasGrafico)
+
+public:
+    explicit EstadisticasGrafico(QWidget* parent = nullptr);
+
+    /// The colour of a weekday's series and legend square, Monday first: red, green, blue,
+    /// yellow, magenta, cyan and black, toned so that they read on light and dark themes.
+    static QColor weekdayColour(int day);
+    /// The colour of the single series.
+    static QColor plainColour();
+
+    /// New tallies: the chart is drawn again.
+    void showTallies(const stats::NumberTallies& tallies, bool comparativa);
+    /// Chart refresh: the half of the selector, plain or by weekday.
+    void refresh();
+    /// What the chart shows now.
+    const stats::ChartData& shown() const { return m_shown; }
+
+    QChartView* mSChart1 = nullptr;
+    QScrollBar* hScroll2 = nullptr;
+    QGroupBox* frame5 = nullptr;
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void applyPalette();
+
+    QChart* m_chart = nullptr;
+    QBarCategoryAxis* m_axisX = nullptr;
+    QValueAxis* m_axisY = nullptr;
+    stats::NumberTallies m_tallies;
+    bool m_comparativa = false;
+    stats::ChartData m_shown;
+};
+
+} // namespace kalibet::ui
