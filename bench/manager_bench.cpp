@@ -11,11 +11,12 @@
 #include "domain/clock.h"
 #include "gestortab.h"
 #include "manager/penaviews.h"
+#include "realdraws.h"
 #include "reports/reportdatabase.h"
 #include "results/drawstatus.h"
+#include "scrutinyfixture.h"
 #include "session/session.h"
 #include "tempdir.h"
-#include "scrutinyfixture.h"
 
 #include <QApplication>
 #include <QUrl>
@@ -41,6 +42,7 @@ public:
     void message(QWidget*, const k::session::Message&) override {}
     bool question(QWidget*, const k::session::Message&) override { return false; }
     QString openFileName(QWidget*, const QString&, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&, const QString&) override { return {}; }
     bool printDialog(QWidget*, QPrinter&) override { return false; }
     void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
     void openLink(QWidget*, const QUrl&) override {}

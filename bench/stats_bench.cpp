@@ -6,8 +6,8 @@
 
 #include "medianreporter.h"
 #include "realdraws.h"
-#include "stats/selection.h"
 #include "scrutinyfixture.h"
+#include "stats/selection.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

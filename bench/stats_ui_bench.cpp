@@ -11,10 +11,10 @@
 #include "estadisticasgrafico.h"
 #include "medianreporter.h"
 #include "realdraws.h"
+#include "scrutinyfixture.h"
 #include "seleccion.h"
 #include "session/session.h"
 #include "tempdir.h"
-#include "scrutinyfixture.h"
 
 #include <QApplication>
 #include <QChartView>

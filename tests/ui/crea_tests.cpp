@@ -802,7 +802,7 @@ private Q_SLOTS:
         Folder f;
         session::Session& s = f.open();
         const std::array<std::int16_t, 10> ranked = {17, 3, 44, 9, 28, 31, 12, 40, 1, 49};
-        std::copy(ranked.begin(), ranked.end(), s.rankedNumbers.begin());
+        std::copy(ranked.begin(), ranked.end(), s.ranking.rankedNumbers.begin());
         s.editorPrefilled = 1;
         s.newPenaType = 5; // 10 numbers
         QPointer<ui::Crea> crea = ui::Crea::openWindow(s, f.dialogs, nullptr);

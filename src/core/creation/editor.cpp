@@ -144,8 +144,8 @@ std::optional<session::Message> Editor::openCreate()
         }
     }
     if (m_prefilled) {
-        (void)prefill(
-            std::span(m_session.rankedNumbers).first(static_cast<std::size_t>(m_numbersPerBet)));
+        (void)prefill(std::span(m_session.ranking.rankedNumbers)
+                          .first(static_cast<std::size_t>(m_numbersPerBet)));
     }
     return std::nullopt;
 }
@@ -386,7 +386,7 @@ Outcome Editor::randomBet()
         m_aleatorio = false; // one random set only
     }
     const std::vector<std::int16_t> bet = creation::randomBet(m_random, m_numbersPerBet);
-    std::copy(bet.begin(), bet.end(), m_session.rankedNumbers.begin());
+    std::copy(bet.begin(), bet.end(), m_session.ranking.rankedNumbers.begin());
     m_marks.fill(false);
     return prefill(bet);
 }

@@ -75,8 +75,6 @@ public:
     int editorPrefilled = 0;
     /// Bets stored so far by the peña editor (in editing mode: the shown bet's number minus 1).
     int betsEntered = 0;
-    /// The 49 numbers, most frequent first; the editor's prefill and random bet use the first ones.
-    std::array<std::int16_t, 49> rankedNumbers{};
     int activationCount = 0;
     int penasChanged = 0;
     int drawsPlayed = 0;
@@ -89,6 +87,7 @@ public:
     /// The "Sorteos" row as last described (its Diasajugar outlives a selection without weekdays).
     stats::SorteosRow sorteosRow;
     /// The ranking of the last number count chosen in the wizard: rankedNumbers, rankedCounts.
+    /// The peña editor's prefill and random bet use the first rankedNumbers.
     stats::Ranking ranking;
 
 private:
