@@ -75,6 +75,7 @@ ParsedResults parseResults(std::string_view copy, std::size_t receivedSize,
 
     // New dates, newest first, from every "fecha_sorteo" before the unread tail.
     std::vector<domain::DayCount> newDates;
+    bool sawOldDate = false;
     const auto limit = static_cast<long long>(receivedSize) - static_cast<long long>(kUnreadTail);
     long long lastPosition = 0;
     while (lastPosition < limit) {
@@ -93,7 +94,15 @@ ParsedResults parseResults(std::string_view copy, std::size_t receivedSize,
             if (newDates.size() == kMaxNewDraws) {
                 return fail("more than 50 new dates");
             }
+            // The combinations pair with the new dates by place, and the draws are appended in
+            // reverse: only new draws listed first and newest first keep the archive in date
+            // order (otherwise a later update would take an archived draw again).
+            if (sawOldDate || (!newDates.empty() && *date >= newDates.back())) {
+                return fail("new dates out of order");
+            }
             newDates.push_back(*date);
+        } else {
+            sawOldDate = true;
         }
         lastPosition = static_cast<long long>(scan.position());
     }
