@@ -11,6 +11,7 @@ seconds="${1:-20}"
 shift || true
 build="${KALIBET_FUZZ_BUILD:-build-fuzz}"
 export CC="${CC:-clang-14}" CXX="${CXX:-clang++-14}"
+echo "== Fuzzing (libFuzzer, ${seconds} s por lector)"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALIBET_FUZZ=ON \
   -DKALIBET_WERROR=ON >/dev/null
