@@ -7,6 +7,8 @@
 #include "scrutiny/escruta.h"
 #include "storage/penarecord.h"
 
+#include <algorithm>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace kalibet;
@@ -16,8 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::uint8_t flags = data[0];
     std::vector<std::uint8_t> records(data + 1, data + size);
-    records.resize((records.size() + PenaRecord::kSize - 1) / PenaRecord::kSize * PenaRecord::kSize,
-                   0);
+    // At least one record: the selector names the first peña.
+    records.resize(
+        std::max<std::size_t>(1, (records.size() + PenaRecord::kSize - 1) / PenaRecord::kSize) *
+            PenaRecord::kSize,
+        0);
 
     std::vector<PenaRecord> penas;
     for (std::size_t off = 0; off < records.size(); off += PenaRecord::kSize) {

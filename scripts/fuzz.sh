@@ -4,6 +4,7 @@
 # Usage: bash scripts/fuzz.sh [seconds per target, default 20] [reader ...]
 #   KALIBET_FUZZ_JOBS=N   runs N fuzzing processes per target (default 1)
 #   KALIBET_FUZZ_KEEP=dir keeps the grown corpora and any finding in dir
+#   KALIBET_FUZZ_NO_BUILD=1 runs the targets as built (build-fuzz must be configured and built)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -17,8 +18,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALIBET_FUZZ
   -DKALIBET_WERROR=ON >/dev/null
 read -r -a readers < <(tr ";" " " <"$build/fuzz-readers.txt"; echo)
 [ $# -gt 0 ] && readers=("$@")
-cmake --build "$build" -j "${KALIBET_FUZZ_BUILD_JOBS:-$(nproc)}" \
-  --target "${readers[@]/#/fuzz_}"
+if [ -z "${KALIBET_FUZZ_NO_BUILD:-}" ]; then
+  cmake --build "$build" -j "${KALIBET_FUZZ_BUILD_JOBS:-$(nproc)}" \
+    --target "${readers[@]/#/fuzz_}"
+fi
 
 work="${KALIBET_FUZZ_KEEP:-$(mktemp -d)}"
 [ -z "${KALIBET_FUZZ_KEEP:-}" ] && trap 'rm -rf "$work"' EXIT
