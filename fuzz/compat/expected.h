@@ -71,6 +71,11 @@ public:
     constexpr T& value() & { return get<0>(m_state); }
     constexpr const T& value() const& { return get<0>(m_state); }
 
+    template <class U> constexpr T value_or(U&& other) const&
+    {
+        return has_value() ? **this : static_cast<T>(std::forward<U>(other));
+    }
+
     constexpr E& error() & { return *get_if<1>(&m_state); }
     constexpr const E& error() const& { return *get_if<1>(&m_state); }
     constexpr E&& error() && { return std::move(*get_if<1>(&m_state)); }

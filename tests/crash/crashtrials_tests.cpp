@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -328,6 +329,7 @@ TEST(CrashTrials, EveryKillPointOfEveryRewrite)
         const Reference ref = reference(rewrite);
         ASSERT_GT(ref.calls, 0) << rewrite.name << " writes nothing";
         ASSERT_NE(ref.before, ref.after) << rewrite.name << " changes nothing";
+        std::printf("%s: %ld kill points\n", rewrite.name, ref.calls);
         for (long k = 0; k < ref.calls; ++k) {
             killAtCall(rewrite, ref, k, crash::KillMode::Before);
             killAtCall(rewrite, ref, k, crash::KillMode::Halfway);
