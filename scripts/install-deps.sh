@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps imagemagick clang-format
   fonts-dejavu-core
+  clang-14 libclang-rt-14-dev
 )
 
 if [ "${1:-}" = "--list" ]; then

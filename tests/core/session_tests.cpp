@@ -16,6 +16,7 @@ TEST(Session, FirstRunInAFolderWithOnlyTheTables)
     TempDir dir;
     dir.write("tablas.bin", std::string_view(""));
     dir.write("kaliapu.tmp", std::string_view("left over"));
+    dir.write("kalinume.tmp", std::string_view("left over"));
     domain::FixedClock clock(domain::dayCountFromCivil(2026, 12, 13));
     session::Session s(dir.path(), clock);
     s.deleteLeftoverTemp();
@@ -27,6 +28,7 @@ TEST(Session, FirstRunInAFolderWithOnlyTheTables)
         EXPECT_TRUE(dir.exists(name)) << name;
     }
     EXPECT_FALSE(dir.exists("kaliapu.tmp"));
+    EXPECT_FALSE(dir.exists("kalinume.tmp"));
     EXPECT_EQ(dir.read("knums.ini").size(), 86U);
     EXPECT_FLOAT_EQ(s.settings.pricePerBet, 0.5F);
     EXPECT_EQ(s.settings.statsMonths, 24);

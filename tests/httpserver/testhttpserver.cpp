@@ -124,6 +124,13 @@ bool TestHttpServer::waitReadable(int fd) const
     }
 }
 
+bool TestHttpServer::pause(std::chrono::milliseconds interval) const
+{
+    pollfd wake{m_wake[0], POLLIN, 0};
+    const int n = ::poll(&wake, 1, static_cast<int>(interval.count()));
+    return n == 0 && m_stopping == false;
+}
+
 void TestHttpServer::run()
 {
     while (waitReadable(m_listen)) {
@@ -183,6 +190,28 @@ void TestHttpServer::serve(int client)
             const std::size_t n = std::min(chunk.size(), reply.garbageBytes - sent);
             if (!sendAll(client, chunk.data(), n)) {
                 return; // the client gave up, as it should
+            }
+        }
+        return;
+    }
+    case ServerReply::Kind::ResetMidBody: {
+        const std::string out =
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n" +
+            reply.body.substr(0, reply.body.size() / 2);
+        (void)sendAll(client, out.data(), out.size());
+        const linger hard{1, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        return;
+    }
+    case ServerReply::Kind::Drip: {
+        const std::string header =
+            "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n";
+        if (!sendAll(client, header.data(), header.size())) {
+            return;
+        }
+        for (const char c : reply.body) {
+            if (!pause(reply.dripInterval) || !sendAll(client, &c, 1)) {
+                return; // the client gave up, or the test is over
             }
         }
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <mutex>
@@ -27,10 +28,12 @@ struct ServerReply
 {
     enum class Kind
     {
-        Answer,  ///< a normal HTTP/1.1 answer
-        Silent,  ///< accept, read the request and never answer (until the client gives up)
-        Reset,   ///< read the request and reset the connection
-        Garbage, ///< a 200 header, then `garbageBytes` bytes of junk with no length given
+        Answer,       ///< a normal HTTP/1.1 answer
+        Silent,       ///< accept, read the request and never answer (until the client gives up)
+        Reset,        ///< read the request and reset the connection
+        Garbage,      ///< a 200 header, then `garbageBytes` bytes of junk with no length given
+        ResetMidBody, ///< the header and half the body, then a reset of the connection
+        Drip,         ///< the header, then the body one byte every `dripInterval`
     };
     Kind kind = Kind::Answer;
     int status = 200;
@@ -38,6 +41,7 @@ struct ServerReply
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
     std::size_t garbageBytes = 0;
+    std::chrono::milliseconds dripInterval{1000};
 
     static ServerReply ok(std::string body) { return withStatus(200, "OK", std::move(body)); }
     static ServerReply withStatus(int code, std::string reason, std::string body)
@@ -78,6 +82,8 @@ private:
     void run();
     void serve(int client);
     bool waitReadable(int fd) const;
+    /// Sleeps `interval` unless the server stops first; false when it stops.
+    bool pause(std::chrono::milliseconds interval) const;
 
     Handler m_handler;
     int m_listen = -1;

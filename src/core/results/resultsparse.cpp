@@ -80,6 +80,7 @@ ParsedResults parseResults(std::string_view copy, domain::DayCount newestDate)
     // the archive's newest date would already have passed them.
     std::vector<domain::DayCount> newDates;
     bool anyDate = false;
+    bool sawOldDate = false;
     // The key with its closing quotation mark, then the opening quotation mark of the value.
     while (scan.find("fecha_sorteo\"")) {
         anyDate = true;
@@ -89,7 +90,15 @@ ParsedResults parseResults(std::string_view copy, domain::DayCount newestDate)
             return fail("not a date at " + std::to_string(at));
         }
         if (*date > newestDate) {
+            // The combinations pair with the new dates by place, and the draws are appended in
+            // reverse: only new draws listed first and newest first keep the archive in date
+            // order (otherwise a later update would take an archived draw again).
+            if (sawOldDate || (!newDates.empty() && *date >= newDates.back())) {
+                return fail("new dates out of order");
+            }
             newDates.push_back(*date);
+        } else {
+            sawOldDate = true;
         }
     }
     if (!anyDate) {

@@ -30,8 +30,9 @@ struct ParsedResults
     /// The texts Label59 shows one after the other while draws are accepted ("1 sorteo",
     /// "2 sorteos", ...); the last one stays.
     std::vector<std::string> label59Texts;
-    /// True when a failure abandoned the parse (no date at all, a date that is not a date, a
-    /// number outside 1..49 or a reintegro outside 0..9): nothing may be appended.
+    /// True when a failure abandoned the parse (no date at all, a date that is not a date, new
+    /// dates not listed first and newest first, a number outside 1..49 or a reintegro outside
+    /// 0..9): nothing may be appended.
     bool failed = false;
     /// What failed, for diagnostics.
     std::string failure;

@@ -29,6 +29,8 @@ std::filesystem::path Session::tablesPath() const
 void Session::deleteLeftoverTemp()
 {
     (void)storage::removeFile(m_dataPath / storage::PenaFile::kTempName);
+    // A draw deletion or an import killed before its rename leaves this one.
+    (void)storage::removeFile(m_dataPath / storage::DrawArchive::kTempName);
 }
 
 void Session::openDataFiles()

@@ -35,7 +35,7 @@ public:
 
     // Start-up, in this order.
 
-    /// Deletes kaliapu.tmp left over from an interrupted rewrite.
+    /// Deletes kaliapu.tmp and kalinume.tmp left over from an interrupted rewrite.
     void deleteLeftoverTemp();
     /// Opens kaliapu.dat, kalinume.dat and kaliwww.txt, creating missing ones.
     void openDataFiles();

@@ -218,6 +218,31 @@ TEST(ResultsMerge, MoreThanFiftyNewDatesAreAllAppended)
     }
 }
 
+TEST(ResultsMerge, NewDrawsOutOfOrderLeaveTheArchiveUntouched)
+{
+    // Appended in reverse, they would leave the archive out of date order, and the next update
+    // would take an archived draw again as new.
+    const struct
+    {
+        const char* what;
+        std::vector<DrawRecord> newestFirst;
+    } cases[] = {
+        {"oldest first", {sampleDraw(2025, 1, 8), sampleDraw(2025, 1, 9)}},
+        {"the same date twice", {sampleDraw(2025, 1, 9), sampleDraw(2025, 1, 9, 3)}},
+        {"a new draw after an archived one",
+         {sampleDraw(2025, 1, 9), sampleDraw(2025, 1, 5), sampleDraw(2025, 1, 8)}},
+    };
+    for (const auto& c : cases) {
+        kt::ArchiveFolder a({sampleDraw(2025, 1, 6), sampleDraw(2025, 1, 7)});
+        const auto before = a.bytes();
+        const auto r = merge(a.archive, kt::serviceAnswer(withOlderDraws(c.newestFirst)));
+        EXPECT_TRUE(r.parseFailed) << c.what;
+        ASSERT_EQ(r.messages.size(), 1U) << c.what;
+        EXPECT_EQ(r.messages[0], results::corruptDataMessage()) << c.what;
+        EXPECT_EQ(a.bytes(), before) << c.what;
+    }
+}
+
 TEST(ResultsMerge, FiftyNewDatesAreAccepted)
 {
     std::vector<DrawRecord> fresh;

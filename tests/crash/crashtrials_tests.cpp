@@ -1,0 +1,373 @@
+// Crash trials: each rewrite of the user's files runs in a child process killed with SIGKILL at a
+// kill point (before any write, pwrite, fsync, fdatasync, rename or unlink of the core, or halfway
+// through a write). After each kill and the clean-up of the next start-up, every file must be the
+// old one or the new one byte for byte, no temporary file may be left, and a scrutiny run again
+// must count no draw twice.
+//
+// The test run walks every kill point of every rewrite once. A long random series:
+//   KALIBET_CRASH_TRIALS=1000 [KALIBET_CRASH_SEED=n] build-test/bin/crashtrials_tests
+// adds that many trials, each a random rewrite killed at a random kill point or, for one in four,
+// after a random delay by the parent (which may land anywhere, not only at a call).
+#include "childprocess.h"
+#include "domain/calendar.h"
+#include "realdraws.h"
+#include "results/drawcommands.h"
+#include "scrutiny/escruta.h"
+#include "session/session.h"
+#include "storage/drawarchive.h"
+#include "storage/penafile.h"
+#include "storage/recordfile.h"
+#include "syscallkill.h"
+#include "tempdir.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+namespace kt = kalibet::testing;
+namespace crash = kalibet::testing::crash;
+using namespace kalibet;
+
+namespace {
+
+using Files = std::map<std::string, std::vector<std::uint8_t>>;
+
+const domain::DayCount kToday = domain::dayCountFromCivil(2025, 8, 10);
+
+const std::vector<storage::DrawRecord>& realDraws()
+{
+    static const std::vector<storage::DrawRecord> draws = kt::loadRealDraws();
+    return draws;
+}
+
+std::vector<storage::DrawRecord> newestReal(std::size_t n)
+{
+    const auto& all = realDraws();
+    return {all.end() - static_cast<std::ptrdiff_t>(n), all.end()};
+}
+
+/// Peñas that win with the real draws: some bets are the winning numbers of recent draws.
+std::vector<storage::PenaRecord> winningPenas()
+{
+    const auto recent = newestReal(40);
+    std::vector<storage::PenaRecord> penas;
+    for (int i = 0; i < 5; ++i) {
+        storage::PenaRecord p;
+        p.Nombre = "Peña " + std::to_string(i + 1);
+        p.Diasajugar = "Todos";
+        p.NumApuestas = 3;
+        for (std::size_t b = 0; b < 3; ++b) {
+            const auto& d = recent[static_cast<std::size_t>(i * 7) + b];
+            for (std::size_t q = 0; q < 6; ++q) {
+                // Five of six winning numbers, the sixth moved: 5-hit and 4-hit prizes.
+                p.Apuestas[b][q] = q == 5 && b == 1
+                                       ? static_cast<std::int16_t>(d.numbers[q] % 49 + 1)
+                                       : d.numbers[q];
+            }
+        }
+        p.Dia1 = domain::dayCountFromCivil(2025, 1, 1);
+        penas.push_back(p);
+    }
+    return penas;
+}
+
+Files snapshot(const fs::path& folder)
+{
+    Files files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::vector<std::uint8_t> bytes;
+        (void)storage::readWholeFile(entry.path(), bytes);
+        files[entry.path().filename().string()] = std::move(bytes);
+    }
+    return files;
+}
+
+void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    ASSERT_TRUE(storage::replaceFileAtomically(path, path.string() + ".w", bytes));
+}
+
+/// One rewrite of the user's files: how its data folder starts, and the operation itself (run in
+/// the child, on files opened as the program opens them).
+struct Rewrite
+{
+    const char* name;
+    std::function<void(const fs::path& folder)> setUp;
+    std::function<void(const fs::path& folder)> run;
+    /// Something the next start-up must still find right after any kill (besides the files).
+    std::function<void(const fs::path& folder, const Files& after)> recheck;
+};
+
+scrutiny::ScrutinyOptions scrutinyOptions()
+{
+    scrutiny::ScrutinyOptions options;
+    options.count = 30;
+    options.selectorIndex = 0;
+    return options;
+}
+
+void standardFolder(const fs::path& folder)
+{
+    writeFile(folder / storage::DrawArchive::kFileName, kt::encodeArchive(newestReal(300)));
+    writeFile(folder / storage::PenaFile::kFileName, storage::encodePenas(winningPenas()));
+}
+
+std::vector<Rewrite> rewrites()
+{
+    std::vector<Rewrite> all;
+    all.push_back({"peña deletion", standardFolder,
+                   [](const fs::path& folder) {
+                       storage::PenaFile penas(folder);
+                       (void)penas.open();
+                       (void)penas.deletePena(2);
+                   },
+                   nullptr});
+    all.push_back({"draw deletion", standardFolder,
+                   [](const fs::path& folder) {
+                       storage::DrawArchive archive(folder);
+                       (void)archive.open();
+                       std::vector<stats::DrawListRow> rows(1);
+                       rows[0].position = 120;
+                       (void)results::deleteOneDraw(archive, rows, 0);
+                   },
+                   nullptr});
+    all.push_back({"deletion of all draws with the counter reset", standardFolder,
+                   [](const fs::path& folder) {
+                       storage::DrawArchive archive(folder);
+                       storage::PenaFile penas(folder);
+                       (void)archive.open();
+                       (void)penas.open();
+                       if (results::deleteAllDraws(archive).carryOn) {
+                           (void)results::resetPenas(penas, kToday);
+                       }
+                   },
+                   nullptr});
+    all.push_back({"import",
+                   [](const fs::path& folder) {
+                       standardFolder(folder);
+                       fs::create_directory(folder / "elegido");
+                       writeFile(folder / "elegido" / storage::DrawArchive::kFileName,
+                                 kt::encodeArchive(newestReal(2000)));
+                   },
+                   [](const fs::path& folder) {
+                       storage::DrawArchive archive(folder);
+                       (void)archive.open();
+                       (void)results::importDrawFile(archive, folder / "elegido" /
+                                                                  storage::DrawArchive::kFileName);
+                   },
+                   nullptr});
+    all.push_back({"legacy conversion",
+                   [](const fs::path& folder) {
+                       std::vector<std::uint8_t> legacy;
+                       for (int i = 0; i < 6; ++i) {
+                           storage::LegacyPenaRecord p;
+                           p.Nombre = "Antigua " + std::to_string(i);
+                           p.Diasajugar = i % 2 == 0 ? "Todos" : "Miércoles";
+                           p.NumApuestas = i == 3 ? 102 : 2;
+                           p.Apuestas[0] = {1, 2, 3, 4, 5, 6, 7, 8};
+                           p.Apuestas[1] = {11, 12, 13, 14, 15, 16};
+                           p.Dia1 = 45000;
+                           const auto bytes = storage::encodeLegacyPena(p);
+                           legacy.insert(legacy.end(), bytes.begin(), bytes.end());
+                       }
+                       writeFile(folder / storage::PenaFile::kFileName, legacy);
+                   },
+                   [](const fs::path& folder) {
+                       const domain::FixedClock clock(kToday);
+                       session::Session s(folder, clock);
+                       s.openDataFiles();
+                       if (s.penaFileIsLegacy()) {
+                           (void)s.convertLegacyPenas();
+                       }
+                   },
+                   nullptr});
+    all.push_back({"scrutiny counter write", standardFolder,
+                   [](const fs::path& folder) {
+                       storage::DrawArchive archive(folder);
+                       storage::PenaFile penas(folder);
+                       (void)archive.open();
+                       (void)penas.open();
+                       (void)scrutiny::escruta(archive, penas, scrutinyOptions());
+                   },
+                   [](const fs::path& folder, const Files& after) {
+                       // The next run of the scrutiny counts what the killed one did not, once.
+                       storage::DrawArchive archive(folder);
+                       storage::PenaFile penas(folder);
+                       (void)archive.open();
+                       (void)penas.open();
+                       (void)scrutiny::escruta(archive, penas, scrutinyOptions());
+                       penas.close();
+                       std::vector<std::uint8_t> now;
+                       (void)storage::readWholeFile(folder / storage::PenaFile::kFileName, now);
+                       EXPECT_EQ(now, after.at(storage::PenaFile::kFileName))
+                           << "a draw counted twice or not at all";
+                   }});
+    return all;
+}
+
+/// The start-up of the program after a crash, as far as the files go.
+void nextStartUp(const fs::path& folder)
+{
+    const domain::FixedClock clock(kToday);
+    session::Session s(folder, clock);
+    s.deleteLeftoverTemp();
+}
+
+/// What a clean run of a rewrite leaves: the files before, the files after, and the count of
+/// kill points it passes.
+struct Reference
+{
+    Files before;
+    Files after;
+    long calls = 0;
+};
+
+Reference reference(const Rewrite& rewrite)
+{
+    kt::TempDir dir;
+    rewrite.setUp(dir.path());
+    Reference ref;
+    ref.before = snapshot(dir.path());
+    auto* calls = static_cast<long*>(
+        ::mmap(nullptr, sizeof(long), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    const kt::ChildResult child = kt::runInChild([&] {
+        crash::armCounting();
+        rewrite.run(dir.path());
+        *calls = crash::callsSoFar();
+        return 0;
+    });
+    EXPECT_TRUE(child.exited && child.exitCode == 0) << rewrite.name;
+    ref.calls = *calls;
+    ::munmap(calls, sizeof(long));
+    ref.after = snapshot(dir.path());
+    return ref;
+}
+
+/// Checks a folder after a kill and the next start-up against the clean run.
+void checkAfterKill(const Rewrite& rewrite, const Reference& ref, const fs::path& folder,
+                    const std::string& trial)
+{
+    nextStartUp(folder);
+    const Files now = snapshot(folder);
+    for (const auto& [name, bytes] : now) {
+        const auto old = ref.before.find(name);
+        const auto fresh = ref.after.find(name);
+        const bool isOld = old != ref.before.end() && old->second == bytes;
+        const bool isNew = fresh != ref.after.end() && fresh->second == bytes;
+        EXPECT_TRUE(isOld || isNew) << trial << ": " << name
+                                    << (old == ref.before.end() && fresh == ref.after.end()
+                                            ? " is left over"
+                                            : " is neither the old file nor the new one");
+    }
+    for (const auto& [name, bytes] : ref.before) {
+        // A file may only vanish when the rewrite removes it.
+        if (!now.contains(name)) {
+            EXPECT_FALSE(ref.after.contains(name)) << trial << ": " << name << " is lost";
+        }
+    }
+    if (rewrite.recheck) {
+        rewrite.recheck(folder, ref.after);
+    }
+}
+
+std::string trialName(const Rewrite& rewrite, long killAt, crash::KillMode mode)
+{
+    return std::string(rewrite.name) + ", killed " +
+           (mode == crash::KillMode::Halfway ? "halfway through" : "before") + " call " +
+           std::to_string(killAt);
+}
+
+void killAtCall(const Rewrite& rewrite, const Reference& ref, long killAt, crash::KillMode mode)
+{
+    kt::TempDir dir;
+    rewrite.setUp(dir.path());
+    const std::string trial = trialName(rewrite, killAt, mode);
+    const kt::ChildResult child = kt::runInChild([&] {
+        crash::arm(killAt, mode);
+        rewrite.run(dir.path());
+        return 0;
+    });
+    ASSERT_TRUE(child.signalled && child.signal == SIGKILL) << trial << ": not killed";
+    checkAfterKill(rewrite, ref, dir.path(), trial);
+}
+
+/// Kills the child from outside after `delay`: anywhere, not only at a counted call.
+void killAfterDelay(const Rewrite& rewrite, const Reference& ref, std::chrono::microseconds delay)
+{
+    kt::TempDir dir;
+    rewrite.setUp(dir.path());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        rewrite.run(dir.path());
+        ::_exit(0);
+    }
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    checkAfterKill(rewrite, ref, dir.path(),
+                   std::string(rewrite.name) + ", killed after " + std::to_string(delay.count()) +
+                       " µs");
+}
+
+} // namespace
+
+TEST(CrashTrials, EveryKillPointOfEveryRewrite)
+{
+    for (const Rewrite& rewrite : rewrites()) {
+        const Reference ref = reference(rewrite);
+        ASSERT_GT(ref.calls, 0) << rewrite.name << " writes nothing";
+        ASSERT_NE(ref.before, ref.after) << rewrite.name << " changes nothing";
+        std::printf("%s: %ld kill points\n", rewrite.name, ref.calls);
+        for (long k = 0; k < ref.calls; ++k) {
+            killAtCall(rewrite, ref, k, crash::KillMode::Before);
+            killAtCall(rewrite, ref, k, crash::KillMode::Halfway);
+        }
+    }
+}
+
+TEST(CrashTrials, LongRandomSeries)
+{
+    const char* trials = std::getenv("KALIBET_CRASH_TRIALS");
+    if (trials == nullptr) {
+        GTEST_SKIP() << "set KALIBET_CRASH_TRIALS=n for a long random series";
+    }
+    const char* seedText = std::getenv("KALIBET_CRASH_SEED");
+    const unsigned seed = seedText != nullptr
+                              ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10))
+                              : std::random_device{}();
+    std::printf("crash trials: %s, seed %u\n", trials, seed);
+    std::mt19937 random(seed);
+    const std::vector<Rewrite> all = rewrites();
+    std::vector<Reference> refs;
+    std::vector<std::chrono::microseconds> durations;
+    for (const Rewrite& rewrite : all) {
+        const auto start = std::chrono::steady_clock::now();
+        refs.push_back(reference(rewrite));
+        durations.push_back(std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start));
+    }
+    const long count = std::strtol(trials, nullptr, 10);
+    for (long t = 0; t < count && !HasFailure(); ++t) {
+        const std::size_t r = random() % all.size();
+        if (random() % 4 == 0) {
+            killAfterDelay(all[r], refs[r],
+                           std::chrono::microseconds(random() % (durations[r].count() + 1)));
+        } else {
+            killAtCall(all[r], refs[r], static_cast<long>(random() % refs[r].calls),
+                       random() % 2 == 0 ? crash::KillMode::Before : crash::KillMode::Halfway);
+        }
+    }
+    std::printf("crash trials done: %ld\n", count);
+}
