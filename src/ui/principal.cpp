@@ -18,9 +18,12 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kalibet::ui {
 
@@ -103,6 +106,7 @@ void Principal::buildTabs()
     m_sstab1->addTab(m_estadisticas = new EstadisticasTab(m_services, s, m_sstab1),
                      QStringLiteral("Estadísticas"));
     m_sstab1->addTab(plainPage("tabCrear"), QStringLiteral("Crear combinación"));
+    m_general->watchTabBar(m_sstab1->tabBar());
     layout->addWidget(m_sstab1, 1);
     setCentralWidget(central);
 }
@@ -140,6 +144,12 @@ void Principal::connectTabs()
     connect(t, &TransferPanel::drawListRefreshNeeded, this,
             [this] { m_estadisticas->selectDraws(0); });
     connect(t, &TransferPanel::officialReportNeeded, this, [this] { m_ultimo->officialReport(0); });
+    connect(t, &TransferPanel::text1Changed, m_ultimo, &UltimoSorteoTab::showUpdateText);
+    connect(m_ultimo, &UltimoSorteoTab::documentFinished, this, [this] {
+        if (std::exchange(m_updateAfterDocument, false)) {
+            startUpdate();
+        }
+    });
 }
 
 void Principal::buildMenus()
@@ -359,7 +369,10 @@ void Principal::scrutinyStart()
 void Principal::startUpdate()
 {
     if (m_ultimo->reportRunning()) {
-        return; // the document on its way finishes first
+        // The document on its way finishes first; the update follows it.
+        m_updateAfterDocument = true;
+        m_transfer->label6->setText(QStringLiteral("ESPERANDO AL INFORME DEL SORTEO"));
+        return;
     }
     m_transfer->startUpdate();
 }
