@@ -430,6 +430,9 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("PEÑAS SENCILLAS")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Sorteo del 11/12/2026")));
         QVERIFY(f.dialogs.shown.empty());
+        // The listing's text begins 40 mm from the paper's top edge, whatever the margins.
+        const double topMm = doc.getAllText(0).boundingRectangle().top() * 25.4 / 72.0;
+        QVERIFY2(topMm >= 39.5 && topMm < 44, qPrintable(QString::number(topMm)));
     }
 
     void previewShowsTheSameListing()
