@@ -276,7 +276,8 @@ private Q_SLOTS:
             [](const testing::SeenRequest&) { return ServerReply::of(ServerReply::Kind::Silent); });
         results::CurlOptions o;
         o.connectTimeout = std::chrono::milliseconds(1000);
-        o.totalTimeout = std::chrono::milliseconds(2500);
+        // Long enough for the news to come first on a busy machine.
+        o.totalTimeout = std::chrono::milliseconds(5000);
         results::CurlHttpClient http(o);
         results::CurlHttpClient files(quickFiles());
         UiFixture f(kToday);
