@@ -73,8 +73,14 @@ void EstadisticasTab::selectDraws(double cutOff)
     stats::DrawSelection selection = stats::selectDraws(m_session.archive().draws(), cutOff);
     if (selection.invalidArchive) {
         m_services.dialogs.message(window(), session::invalidArchiveMessage());
-        showStorageFailure(m_session.archive().emptyInvalidArchive(),
-                           "vaciar el archivo de sorteos");
+        storage::DrawArchive& archive = m_session.archive();
+        const storage::IoResult emptied = archive.emptyInvalidArchive();
+        if (!emptied.ok()) {
+            showStorageFailure(emptied, "vaciar el archivo de sorteos");
+            // The damaged file stays as it is on the disk; this run goes on without its draws.
+            archive.close();
+            archive.countRefresh();
+        }
         Q_EMIT archiveEmptied(); // an empty archive cannot be damaged: this ends here
         return;
     }

@@ -19,10 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,6 +69,8 @@ GeneralTab::GeneralTab(const Services& services, session::Session& session, QLab
     layout->addWidget(progressBar2);
     layout->addWidget(listView2, 1);
     layout->addWidget(listView4, 1);
+    // The pointer over the tab's own background counts as over the tab control.
+    setMouseTracking(true);
     connectControls();
 }
 
@@ -118,6 +122,9 @@ QWidget* GeneralTab::buildControls()
     hScroll1 = new QScrollBar(Qt::Horizontal, box);
     hScroll1->setObjectName(QStringLiteral("HScroll1"));
     hScroll1->setRange(1, 1);
+    // While the thumb is dragged only Text3 follows; the views refresh runs once the value
+    // settles (release, a page or key step).
+    hScroll1->setTracking(false);
     hScroll1->setMinimumWidth(160);
     text3 = new QLineEdit(QStringLiteral("1"), box);
     text3->setObjectName(QStringLiteral("Text3"));
@@ -145,8 +152,10 @@ QWidget* GeneralTab::buildControls()
     }
     image5 = new QToolButton(box);
     image5->setObjectName(QStringLiteral("Image5"));
-    image5->setIcon(QIcon(pictures::printButton(pictures::ButtonState::Normal, QSize(40, 40))));
     image5->setIconSize(QSize(40, 40));
+    image5->setIcon(QIcon(pictures::printButton(pictures::ButtonState::Normal, QSize(40, 40))));
+    image5->setMouseTracking(true);
+    image5->installEventFilter(this);
     image5->setAutoRaise(true);
     image5->setToolTip(QStringLiteral("Imprimir el listado"));
     auto* printMenu = new QMenu(image5);
@@ -223,6 +232,11 @@ void GeneralTab::connectControls()
     });
     connect(hScroll1, &QScrollBar::sliderMoved, this,
             [this](int value) { text3->setText(QString::number(value)); });
+    // The pointer over either list gives Image5 its normal picture back.
+    for (ResultListView* list : {listView2, listView4}) {
+        connect(list, &ResultListView::pointerMoved, this,
+                [this] { setImage5State(pictures::ButtonState::Normal); });
+    }
     connect(check1, &QCheckBox::clicked, this, [this] {
         m_notice.clear();
         m_screen.noticeShown = false;
@@ -322,6 +336,12 @@ void GeneralTab::showUpdateScrutiny(const results::UpdateRefreshes& refreshes)
         runEscruta(*refreshes.escruta);
     }
     if (refreshes.slider) {
+        // The new draws are in the archive: the range must hold them before the value is set
+        // (the draw status refresh that sets it comes after).
+        const int draws = static_cast<int>(m_session.archive().drawCount());
+        if (hScroll1->maximum() < draws) {
+            hScroll1->setMaximum(draws);
+        }
         hScroll1->setValue(*refreshes.slider); // only Text3 follows at this stage
         text3->setText(QString::number(hScroll1->value()));
     }
@@ -369,6 +389,8 @@ void GeneralTab::applyScrutiny(scrutiny::ScrutinyResult result)
     }
     if (m_screen.alertRunning && !timer3->isActive()) {
         timer3->start();
+    } else if (!m_screen.alertRunning && timer3->isActive()) {
+        quietAlert(); // the run switched lists, as a view button does
     }
     progressBar2->setValue(0);
     m_selectorUsed = false;
@@ -414,8 +436,14 @@ void GeneralTab::stopAlert()
     }
     m_screen.alertRunning = true;
     scrutiny::paraaviso(m_screen);
+    quietAlert();
+}
+
+void GeneralTab::quietAlert()
+{
     timer3->stop();
     m_notice.clear();
+    m_screen.noticeShown = false;
     setButtonAlert(0, false);
     setButtonAlert(1, false);
 }
@@ -468,7 +496,7 @@ std::optional<printing::PrintJob> GeneralTab::buildListing(const QPrinter& print
     options.historico = check1->isChecked();
     options.soloPremio = check2->isChecked();
     options.printMode = true;
-    options.page.heightMm = printer.pageLayout().paintRect(QPageLayout::Millimeter).height();
+    options.page.heightMm = printableBottomMm(printer);
     options.screen = m_screen;
     scrutiny::ScrutinyResult result =
         scrutiny::escruta(m_session.archive(), m_session.penas(), options);
@@ -477,18 +505,26 @@ std::optional<printing::PrintJob> GeneralTab::buildListing(const QPrinter& print
     return job;
 }
 
+void GeneralTab::printOn(const printing::PrintJob& job, QPrinter& printer)
+{
+    if (!printJob(job, printer)) {
+        m_services.dialogs.message(window(), printFailedMessage(printer));
+    }
+}
+
 void GeneralTab::printListing()
 {
-    image5->setDown(true);
+    setImage5State(pictures::ButtonState::Pressed);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     const bool accepted = m_services.dialogs.printDialog(window(), printer);
-    image5->setDown(false);
+    setImage5State(image5->underMouse() ? pictures::ButtonState::Highlighted
+                                        : pictures::ButtonState::Normal);
     if (!accepted) {
         return; // nothing printed
     }
     if (const auto job = buildListing(printer)) {
-        printJob(*job, printer);
+        printOn(*job, printer);
     }
 }
 
@@ -501,7 +537,60 @@ void GeneralTab::previewListing()
         return; // the run said why
     }
     m_services.dialogs.printPreview(window(), printer,
-                                    [&job](QPrinter* target) { printJob(*job, *target); });
+                                    [this, &job](QPrinter* target) { printOn(*job, *target); });
+}
+
+void GeneralTab::setImage5State(pictures::ButtonState state)
+{
+    if (state == m_image5State) {
+        return;
+    }
+    m_image5State = state;
+    image5->setIcon(QIcon(pictures::printButton(state, image5->iconSize())));
+}
+
+void GeneralTab::watchTabBar(QTabBar* bar)
+{
+    m_tabBar = bar;
+    bar->setMouseTracking(true);
+    bar->installEventFilter(this);
+}
+
+bool GeneralTab::eventFilter(QObject* watched, QEvent* event)
+{
+    using State = pictures::ButtonState;
+    if (watched == image5) {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseMove:
+            if (!image5->isDown()) {
+                setImage5State(State::Highlighted);
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            setImage5State(State::Pressed);
+            break;
+        case QEvent::MouseButtonRelease:
+            setImage5State(State::Highlighted);
+            break;
+        case QEvent::Leave:
+            setImage5State(State::Normal);
+            break;
+        default:
+            break;
+        }
+    } else if (watched == m_tabBar && event->type() == QEvent::MouseMove &&
+               m_tabBar->currentIndex() == 0) {
+        setImage5State(State::Normal);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GeneralTab::mouseMoveEvent(QMouseEvent* event)
+{
+    setImage5State(pictures::ButtonState::Normal);
+    QWidget::mouseMoveEvent(event);
 }
 
 } // namespace kalibet::ui

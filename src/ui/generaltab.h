@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictures.h"
 #include "scrutiny/escruta.h"
 #include "scrutinymodel.h"
 #include "services.h"
@@ -20,6 +21,7 @@ class QProgressBar;
 class QPrinter;
 class QPushButton;
 class QScrollBar;
+class QTabBar;
 class QTimer;
 class QToolButton;
 
@@ -88,6 +90,9 @@ public:
     /// The scrutiny that ends an update: selector cleared, scrutiny of the new draws, the
     /// slider set with only Text3 following (the main window holds the refresh at this stage).
     void showUpdateScrutiny(const results::UpdateRefreshes& refreshes);
+    /// The pointer over the tab control's tabs gives Image5 its normal picture back while this
+    /// tab shows.
+    void watchTabBar(QTabBar* bar);
 
     const scrutiny::ScreenState& screenState() const { return m_screen; }
 
@@ -117,6 +122,8 @@ public:
     /// Gives a view button its normal colour and caption, or the alert's red and "P R E M I O".
     void setButtonAlert(int index, bool red);
     bool buttonIsRed(int index) const;
+    /// The picture Image5 shows.
+    pictures::ButtonState image5State() const { return m_image5State; }
 
 Q_SIGNALS:
     /// A box changed: the views refresh (scrutiny, then the draw list) is due.
@@ -124,8 +131,17 @@ Q_SIGNALS:
     /// The slider's value changed (Text3 already follows).
     void sliderChanged(int value);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
 private:
     void connectControls();
+    /// Stops Timer3 and gives the view buttons and the notice their resting look.
+    void quietAlert();
+    void setImage5State(pictures::ButtonState state);
+    /// Prints a job on the printer; tells the user when the printer fails it.
+    void printOn(const printing::PrintJob& job, QPrinter& printer);
     void applyScrutiny(scrutiny::ScrutinyResult result);
     /// Runs the scrutiny in print mode for a printer's page; nothing when there is nothing to
     /// print.
@@ -141,6 +157,8 @@ private:
     QLabel& m_notice;
     scrutiny::ScreenState m_screen;
     bool m_selectorUsed = false;
+    pictures::ButtonState m_image5State = pictures::ButtonState::Normal;
+    QTabBar* m_tabBar = nullptr;
 };
 
 } // namespace kalibet::ui

@@ -22,9 +22,12 @@
 #include <QEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace kalibet::ui {
 
@@ -107,6 +110,7 @@ void Principal::buildTabs()
     m_sstab1->addTab(m_estadisticas = new EstadisticasTab(m_services, s, m_sstab1),
                      QStringLiteral("Estadísticas"));
     m_sstab1->addTab(m_crear = new CrearTab(m_sstab1), QStringLiteral("Crear combinación"));
+    m_general->watchTabBar(m_sstab1->tabBar());
     layout->addWidget(m_sstab1, 1);
     setCentralWidget(central);
 }
@@ -144,6 +148,12 @@ void Principal::connectTabs()
     connect(t, &TransferPanel::drawListRefreshNeeded, this,
             [this] { m_estadisticas->selectDraws(0); });
     connect(t, &TransferPanel::officialReportNeeded, this, [this] { m_ultimo->officialReport(0); });
+    connect(t, &TransferPanel::text1Changed, m_ultimo, &UltimoSorteoTab::showUpdateText);
+    connect(m_ultimo, &UltimoSorteoTab::documentFinished, this, [this] {
+        if (std::exchange(m_updateAfterDocument, false)) {
+            startUpdate();
+        }
+    });
 
     connect(m_crear, &CrearTab::manualRequested, this, &Principal::openChooser);
 }
@@ -434,7 +444,10 @@ void Principal::scrutinyStart()
 void Principal::startUpdate()
 {
     if (m_ultimo->reportRunning()) {
-        return; // the document on its way finishes first
+        // The document on its way finishes first; the update follows it.
+        m_updateAfterDocument = true;
+        m_transfer->label6->setText(QStringLiteral("ESPERANDO AL INFORME DEL SORTEO"));
+        return;
     }
     m_transfer->startUpdate();
 }

@@ -70,7 +70,8 @@ public:
     void viewsRefresh();
     /// The scrutiny of the newest draw after a peña changed.
     void scrutinyStart();
-    /// Starts an online update of the draws, unless the official document is on its way.
+    /// Starts an online update of the draws; while the official document is on its way, once it
+    /// has come.
     void startUpdate();
 
     session::Session& session() { return *m_session; }
@@ -124,6 +125,8 @@ private:
     bool m_returnFromOwnWindow = false;
     bool m_started = false;
     bool m_exiting = false;
+    /// "Bajar sorteos" came while the official document downloaded: the update starts after it.
+    bool m_updateAfterDocument = false;
 };
 
 } // namespace kalibet::ui

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 
 #include <type_traits>
 
@@ -67,7 +68,14 @@ public:
         }
     }
 
-    void operator()(const printing::op::NewPage&) { m_device.newPage(); }
+    void operator()(const printing::op::NewPage&)
+    {
+        if (!m_device.newPage()) {
+            m_failed = true;
+        }
+    }
+
+    bool failed() const { return m_failed; }
 
 private:
     qreal mm(double v) const { return v * m_unitsPerMm; }
@@ -79,16 +87,27 @@ private:
     QPainter& m_painter;
     QPagedPaintDevice& m_device;
     qreal m_unitsPerMm;
+    bool m_failed = false;
 };
 
 } // namespace
 
-void paintPrintJob(const printing::PrintJob& job, QPainter& painter, QPagedPaintDevice& device)
+bool paintPrintJob(const printing::PrintJob& job, QPainter& painter, QPagedPaintDevice& device)
 {
+    // A device that keeps margins puts its origin at the margins' corner; positions are
+    // measured from the paper's edge, so the origin goes back there (nothing moves on a device
+    // that paints the full page).
+    const QPageLayout layout = device.pageLayout();
+    if (layout.mode() != QPageLayout::FullPageMode) {
+        const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+        const qreal unitsPerMm = device.logicalDpiX() / 25.4;
+        painter.translate(-margins.left() * unitsPerMm, -margins.top() * unitsPerMm);
+    }
     Drawer drawer(painter, device);
     for (const printing::PrintOp& operation : job.operations()) {
         std::visit(drawer, operation);
     }
+    return !drawer.failed();
 }
 
 bool printJob(const printing::PrintJob& job, QPagedPaintDevice& device)
@@ -97,8 +116,29 @@ bool printJob(const printing::PrintJob& job, QPagedPaintDevice& device)
     if (!painter.begin(&device)) {
         return false;
     }
-    paintPrintJob(job, painter, device);
-    return painter.end();
+    const bool painted = paintPrintJob(job, painter, device);
+    const bool ended = painter.end();
+    // A printer that gives up on the job says so in its state, not always in the painter.
+    const auto* printer = dynamic_cast<const QPrinter*>(&device);
+    return painted && ended && (printer == nullptr || printer->printerState() != QPrinter::Error);
+}
+
+double printableBottomMm(const QPagedPaintDevice& device)
+{
+    const QPageLayout layout = device.pageLayout();
+    const QRectF full = layout.fullRect(QPageLayout::Millimeter);
+    return full.height() - layout.margins(QPageLayout::Millimeter).bottom();
+}
+
+session::Message printFailedMessage(const QPrinter& printer)
+{
+    const std::string text =
+        printer.outputFormat() == QPrinter::PdfFormat
+            ? "No se ha podido escribir el archivo " + utf8(printer.outputFileName()) +
+                  ". Compruebe que la carpeta existe y que se puede escribir en ella."
+            : "La impresora " + utf8(printer.printerName()) +
+                  " no ha aceptado el trabajo. Compruebe que está encendida y conectada.";
+    return {text, "Error de impresión", session::Icon::Error};
 }
 
 } // namespace kalibet::ui

@@ -137,6 +137,9 @@ void TransferPanel::applyUpdateStep(const results::UpdateStep& step)
         label59->setText(qs(text));
     }
     Q_EMIT noticeChanged();
+    if (step.text1) {
+        Q_EMIT text1Changed(qs(*step.text1));
+    }
 
     const results::UpdateRefreshes& r = step.refreshes;
     if (r.escruta.has_value()) {
@@ -163,6 +166,10 @@ void TransferPanel::applyUpdateStep(const results::UpdateStep& step)
         }
     } else {
         m_timer1->stop();
+    }
+    if (m_newsWaiting && !updateRunning()) {
+        m_newsWaiting = false;
+        showNews();
     }
 }
 
@@ -196,7 +203,11 @@ void TransferPanel::newsFetch()
                 m_services.dialogs.message(window(), message);
             }
             if (news.showInformationWindow) {
-                showNews();
+                // Not over a running update: the page opens when the update ends.
+                m_newsWaiting = updateRunning();
+                if (!m_newsWaiting) {
+                    showNews();
+                }
             }
         });
 }

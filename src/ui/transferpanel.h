@@ -94,6 +94,8 @@ Q_SIGNALS:
     void officialReportNeeded();
     /// The update's request came back (the step is shown, Timer1 runs).
     void requestFinished();
+    /// The update put a text into the message box Text1 of the report tab (a failed parse).
+    void text1Changed(const QString& text);
 
 private:
     void applyUpdateStep(const results::UpdateStep& step);
@@ -108,6 +110,8 @@ private:
     QPointer<Infor> m_infor;
     bool m_requestRunning = false;
     bool m_newsRunning = false;
+    /// The news page came while an update ran: it opens when the update ends.
+    bool m_newsWaiting = false;
 };
 
 } // namespace kalibet::ui

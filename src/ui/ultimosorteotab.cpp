@@ -96,10 +96,12 @@ void UltimoSorteoTab::officialReport(int mode)
                 [this] {
                     m_report->markDownloaded();
                     officialReport(1);
+                    Q_EMIT documentFinished();
                 });
             return;
         }
     }
+    m_holdText1 = false;
     // Documents are shown inside the window, so a viewer is always there.
     const results::ReportView view = m_report->run(mode, m_session, true);
     label8->setText(qs(view.label8));
@@ -120,6 +122,9 @@ void UltimoSorteoTab::officialReport(int mode)
 
 void UltimoSorteoTab::refreshOnShow()
 {
+    if (m_holdText1) {
+        return; // the update's text stays in sight
+    }
     if (text1->isVisible() || text1->isVisibleTo(this)) {
         label8->setText(QStringLiteral("Un momento. Actualizando información..."));
         setTitleBackground(QColor(255, 128, 0));
@@ -132,6 +137,12 @@ void UltimoSorteoTab::refreshOnShow()
 void UltimoSorteoTab::resetDownloaded()
 {
     m_report->resetDownloaded();
+}
+
+void UltimoSorteoTab::showUpdateText(const QString& text)
+{
+    showMessage(text);
+    m_holdText1 = true;
 }
 
 void UltimoSorteoTab::showMessage(const QString& text)

@@ -56,10 +56,17 @@ public:
 
     /// Shows the message in Text1 instead of the document.
     void showMessage(const QString& text);
+    /// A text an update put into Text1 (a failed parse): shown, and kept there when the tab is
+    /// brought to the front, until the next report.
+    void showUpdateText(const QString& text);
     /// Shows the document of this file; false (and nothing shown) when it cannot be read.
     bool showDocument(const std::filesystem::path& file);
     /// Sets Label8's background (orange while the report is refreshed, grey otherwise).
     void setTitleBackground(const QColor& colour);
+
+Q_SIGNALS:
+    /// The official document that was on its way has come (or failed) and the report is shown.
+    void documentFinished();
 
 private:
     Services m_services;
@@ -67,6 +74,7 @@ private:
     BackgroundWork& m_work;
     std::unique_ptr<results::OfficialReport> m_report;
     bool m_reportRunning = false;
+    bool m_holdText1 = false;
 };
 
 } // namespace kalibet::ui

@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace kalibet;
@@ -231,6 +232,119 @@ private Q_SLOTS:
         QCOMPARE(w.general()->label9[3]->text(), QStringLiteral("Fichero de datos vacío."));
     }
 
+    void aDamagedArchiveThatCannotBeEmptiedLeavesAnEmptyView()
+    {
+        UiFixture f(kToday);
+        auto draws = lastRealDraws(4);
+        draws[1].numbers[2] = 50;
+        f.writeDraws(draws);
+        f.writePenas({makeSimplePena("Mía", {{1, 2, 3, 4, 5, 6}}, "Todos", kToday - 30)});
+        const auto damaged = f.dir.read("kalinume.dat");
+        // A folder where the temporary file of the rewrite cannot be made.
+        std::filesystem::create_directories(f.dir / "kalinume.tmp" / "dentro");
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        QCOMPARE(f.dialogs.titles(), (QStringList{QStringLiteral("Error de lectura"),
+                                                  QStringLiteral("Error de escritura")}));
+        QVERIFY(QString::fromStdString(f.dialogs.shown[1].text)
+                    .startsWith(QStringLiteral("No se ha podido vaciar el archivo de sorteos.")));
+        // Nothing lost on the disk; nothing of it shown.
+        QCOMPARE(f.dir.read("kalinume.dat"), damaged);
+        QCOMPARE(w.general()->label9[3]->text(), QStringLiteral("Fichero de datos vacío."));
+        QVERIFY(!w.general()->hScroll1->isEnabled());
+        QCOMPARE(w.estadisticas()->drawModel->rowCount(), 0);
+        QCOMPARE(w.estadisticas()->label7->text(), QStringLiteral("TOTAL: 0 sorteos."));
+        QCOMPARE(w.general()->simpleModel->rowCount(), 0);
+
+        // The program goes on without asking again.
+        w.viewsRefresh();
+        w.drawStatusRefresh();
+        w.activationRefresh();
+        QCOMPARE(f.dialogs.shown.size(), std::size_t{2});
+    }
+
+    void newsThatArriveDuringAnUpdateOpenWhenItEnds()
+    {
+        const std::string page =
+            "<html><body><h1>Noticias</h1><p>" + std::string(300, 'x') + "</p></body></html>";
+        TestHttpServer news([&](const testing::SeenRequest& request) {
+            return request.target == "/kinforme.dat"
+                       ? ServerReply::ok(page)
+                       : ServerReply::withStatus(404, "Not Found", "");
+        });
+        TestHttpServer service(
+            [](const testing::SeenRequest&) { return ServerReply::of(ServerReply::Kind::Silent); });
+        results::CurlOptions o;
+        o.connectTimeout = std::chrono::milliseconds(1000);
+        // Long enough for the news to come first on a busy machine.
+        o.totalTimeout = std::chrono::milliseconds(5000);
+        results::CurlHttpClient http(o);
+        results::CurlHttpClient files(quickFiles());
+        UiFixture f(kToday);
+        writeNewsFolder(f, news.port());
+        ui::Principal& w = f.window(&http, service.baseUrl(), &files);
+        QVERIFY(w.startup());
+        QVERIFY(w.transfer()->newsRunning());
+        w.startUpdate();
+        QVERIFY(w.transfer()->requestRunning());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->newsRunning(), 10000);
+        QVERIFY(w.transfer()->requestRunning());
+        QVERIFY(w.transfer()->infor() == nullptr); // not over the update
+
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
+        while (w.transfer()->timer1()->isActive()) {
+            w.transfer()->updateTick();
+        }
+        QCOMPARE(f.dialogs.titles().last(), QStringLiteral("Error de conexión"));
+        QVERIFY(w.transfer()->infor() != nullptr);
+        QVERIFY(
+            w.transfer()->infor()->webBrowser1->toPlainText().contains(QStringLiteral("Noticias")));
+    }
+
+    void anUpdateAskedForWhileTheDocumentDownloadsStartsAfterIt()
+    {
+        QTemporaryDir scratch;
+        const std::string pdf = onePagePdf(scratch.filePath(QStringLiteral("acta.pdf")));
+        const auto real = testing::loadRealDraws();
+        const std::vector<storage::DrawRecord> answered(real.end() - 40, real.end());
+        TestHttpServer server([&](const testing::SeenRequest& request) {
+            if (request.target.rfind("/servicios/", 0) == 0) {
+                return ServerReply::ok(serviceAnswer(answered, "/f/acta.pdf"));
+            }
+            return request.target == "/f/acta.pdf" ? ServerReply::ok(pdf)
+                                                   : ServerReply::withStatus(404, "Not Found", "");
+        });
+        results::CurlHttpClient http(quickFiles());
+        results::CurlHttpClient files(quickFiles());
+        UiFixture f(kToday);
+        f.writeDraws({real.begin(), real.end() - 3});
+        ui::Principal& w = f.window(&http, server.baseUrl(), &files);
+        QVERIFY(w.startup());
+        const auto serviceRequests = [&server] {
+            std::size_t n = 0;
+            for (const auto& r : server.requests()) {
+                n += r.target.rfind("/servicios/", 0) == 0 ? 1 : 0;
+            }
+            return n;
+        };
+
+        w.startUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
+        w.transfer()->updateTick();
+        QVERIFY(w.ultimo()->reportRunning());
+        const QString finished = w.transfer()->label6->text();
+        Q_EMIT w.transfer()->picture2->clicked(); // "Bajar sorteos" while the document comes
+        QVERIFY(!w.transfer()->requestRunning());
+        QVERIFY(w.transfer()->label6->text() != finished); // the click shows it was heard
+        QCOMPARE(serviceRequests(), std::size_t{1});
+
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ultimo()->reportRunning(), 10000);
+        QVERIFY(w.transfer()->updateRunning()); // the update asked for has started
+        QTRY_COMPARE_WITH_TIMEOUT(serviceRequests(), std::size_t{2}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
+    }
+
     void updateShowsThePrizesAndTheOfficialDocument()
     {
         QTemporaryDir scratch;
@@ -261,8 +375,6 @@ private Q_SLOTS:
         // The document comes off the window's thread; the report waits for it.
         QVERIFY(w.ultimo()->reportRunning());
         QCOMPARE(tab->label8->text(), QStringLiteral("Un momento. Actualizando información..."));
-        w.startUpdate(); // no second update while the document is on its way
-        QVERIFY(!w.transfer()->requestRunning());
         QTRY_VERIFY_WITH_TIMEOUT(!w.ultimo()->reportRunning(), 10000);
         QCOMPARE(tab->label8->text(), QStringLiteral("-Informe del Sábado, 9 de agosto del 2025"));
         const QStringList prizes = {QStringLiteral("0"), QStringLiteral("147909,26"),

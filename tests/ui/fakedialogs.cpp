@@ -49,6 +49,8 @@ bool FakeDialogs::printDialog(QWidget*, QPrinter& printer)
     }
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printToPdf);
+    // Margins as a real printer keeps them, so that prints show where they measure from.
+    printer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "generaltab.h"
+#include "pictures.h"
 #include "principal.h"
 #include "resultlistview.h"
 #include "transferpanel.h"
@@ -8,12 +9,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -62,6 +66,25 @@ ui::Principal& startedWithDrawsAndPenas(UiFixture& f)
 QString padded(const QString& name)
 {
     return name + QString(20 - name.size(), QLatin1Char(' '));
+}
+
+/// The picture Image5 shows now, against the print button's picture in a state.
+bool image5Shows(const ui::GeneralTab& g, ui::pictures::ButtonState state)
+{
+    const QSize size = g.image5->iconSize();
+    return g.image5->icon().pixmap(size).toImage() ==
+           ui::pictures::printButton(state, size).toImage();
+}
+
+/// A pointer move (no button held) over `widget`.
+void pointerOver(QWidget* widget)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QEnterEvent enter(at, widget->mapToGlobal(at), widget->mapToGlobal(at));
+    QCoreApplication::sendEvent(widget, &enter);
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
 }
 
 } // namespace
@@ -255,6 +278,135 @@ private Q_SLOTS:
         QCOMPARE(g->command1[1]->text(), QStringLiteral("M Ú L T I P L E"));
     }
 
+    void draggingTheSliderRefreshesOnceWhenItSettles()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = startedWithDrawsAndPenas(f);
+        QVERIFY(w.session().archive().isOpen());
+        ui::GeneralTab* g = w.general();
+        // Every scrutiny run replaces the multiple list once.
+        QSignalSpy runs(g->multipleModel, &QAbstractItemModel::modelReset);
+
+        g->hScroll1->setSliderDown(true);
+        for (const int step : {2, 3, 2, 3}) {
+            g->hScroll1->setSliderPosition(step);
+            QCOMPARE(g->text3->text(), QString::number(step)); // only Text3 follows
+        }
+        QCOMPARE(runs.count(), 0);
+        QCOMPARE(g->simpleModel->rowCount(), 5);
+        g->hScroll1->setSliderDown(false); // released on 3
+        QCOMPARE(runs.count(), 1);
+        QCOMPARE(g->hScroll1->value(), 3);
+        QCOMPARE(g->text3->text(), QStringLiteral("3"));
+        QCOMPARE(g->simpleModel->rowCount(), 15);
+
+        // A page step and a key step settle at once: one run each.
+        g->hScroll1->triggerAction(QAbstractSlider::SliderPageStepSub);
+        QCOMPARE(runs.count(), 2);
+        QCOMPARE(g->text3->text(), QString::number(g->hScroll1->value()));
+        g->hScroll1->setValue(2);
+        QCOMPARE(runs.count(), 3);
+        g->hScroll1->triggerAction(QAbstractSlider::SliderSingleStepAdd); // an arrow key
+        QCOMPARE(runs.count(), 4);
+        QCOMPARE(g->text3->text(), QStringLiteral("3"));
+    }
+
+    void choosingAPenaOfTheOtherListStopsTheAlert()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = startedWithDrawsAndPenas(f);
+        QVERIFY(w.session().archive().isOpen());
+        ui::GeneralTab* g = w.general();
+        w.transfer()->label59->setText(QStringLiteral("1 sorteo"));
+        g->runEscruta(1);
+        QVERIFY(g->timer3->isActive());
+        g->alertTick();
+        QVERIFY(g->buttonIsRed(0));
+
+        // The multiple peña: the run switches to the multiple list, as its view button would.
+        g->combo2->setCurrentIndex(2);
+        Q_EMIT g->combo2->activated(2);
+        QVERIFY(g->listView4->isVisibleTo(g));
+        QVERIFY(!g->timer3->isActive());
+        QVERIFY(w.transfer()->label59->text().isEmpty());
+        QVERIFY(!g->buttonIsRed(0));
+        QVERIFY(!g->buttonIsRed(1));
+        QCOMPARE(g->command1[0]->text(), QStringLiteral("S E N C I L L A"));
+        QCOMPARE(g->command1[1]->text(), QStringLiteral("M Ú L T I P L E"));
+        QCOMPARE(g->screenState().alertMode, 3); // kept, as after a view button
+    }
+
+    void aPrintThatFailsSaysSo_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("missing folder") << QStringLiteral("no-existe/listado.pdf");
+        QTest::newRow("a folder") << QStringLiteral("carpeta");
+    }
+
+    void aPrintThatFailsSaysSo()
+    {
+        QFETCH(QString, target);
+        UiFixture f(kToday);
+        ui::Principal& w = startedWithDrawsAndPenas(f);
+        QVERIFY(w.session().archive().isOpen());
+        std::filesystem::create_directory(f.dir / "carpeta");
+        const QString pdf = QString::fromStdString((f.dir / target.toStdString()).string());
+        f.dialogs.printToPdf = pdf;
+        w.general()->printListing();
+        QCOMPARE(f.dialogs.titles(), QStringList{QStringLiteral("Error de impresión")});
+        QVERIFY(QString::fromStdString(f.dialogs.shown[0].text).contains(pdf));
+        QVERIFY(!QFileInfo(pdf).isFile());
+
+        // The preview's printer fails the same way.
+        f.dialogs.shown.clear();
+        f.dialogs.previewToPdf = pdf;
+        w.general()->previewAction->trigger();
+        QCOMPARE(f.dialogs.titles(), QStringList{QStringLiteral("Error de impresión")});
+    }
+
+    void printButtonLightsUnderThePointer()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = startedWithDrawsAndPenas(f);
+        QVERIFY(w.session().archive().isOpen());
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ui::GeneralTab* g = w.general();
+        using State = ui::pictures::ButtonState;
+        QVERIFY(image5Shows(*g, State::Normal));
+
+        pointerOver(g->image5);
+        QVERIFY(image5Shows(*g, State::Highlighted));
+        // On the button itself, left of its menu arrow.
+        const QPoint centre(g->image5->width() / 3, g->image5->height() / 2);
+        QTest::mousePress(g->image5, Qt::LeftButton, {}, centre);
+        QVERIFY(image5Shows(*g, State::Pressed));
+        QTest::mouseRelease(g->image5, Qt::LeftButton, {},
+                            centre); // prints: the dialog is cancelled
+        QCOMPARE(f.dialogs.printDialogs, 1);
+        QVERIFY(!image5Shows(*g, State::Pressed));
+
+        // The pointer over either list gives the normal picture back.
+        pointerOver(g->image5);
+        QVERIFY(image5Shows(*g, State::Highlighted));
+        Q_EMIT g->listView2->pointerMoved();
+        QVERIFY(image5Shows(*g, State::Normal));
+        pointerOver(g->image5);
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 30), QPointF(5, 30), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(g->listView2->viewport(), &move);
+        QVERIFY(image5Shows(*g, State::Normal));
+
+        // So does the pointer over the tab control while the General tab shows.
+        pointerOver(g->image5);
+        QTabBar* bar = w.tabs()->tabBar();
+        QMouseEvent overTabs(QEvent::MouseMove, QPointF(3, 3), bar->mapToGlobal(QPointF(3, 3)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &overTabs);
+        QVERIFY(image5Shows(*g, State::Normal));
+    }
+
     void printsTheListingToAPdf()
     {
         UiFixture f(kToday);
@@ -278,6 +430,9 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("PEÑAS SENCILLAS")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Sorteo del 11/12/2026")));
         QVERIFY(f.dialogs.shown.empty());
+        // The listing's text begins 40 mm from the paper's top edge, whatever the margins.
+        const double topMm = doc.getAllText(0).boundingRectangle().top() * 25.4 / 72.0;
+        QVERIFY2(topMm >= 39.5 && topMm < 44, qPrintable(QString::number(topMm)));
     }
 
     void previewShowsTheSameListing()

@@ -5,10 +5,14 @@
 #include "testhttpserver.h"
 #include "transferpanel.h"
 #include "uifixture.h"
+#include "ultimosorteotab.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -106,6 +110,69 @@ private Q_SLOTS:
             w.show();
             QVERIFY(w.grab().save(folder + QStringLiteral("/general-after-update.png")));
         }
+    }
+
+    void aFirstUpdateGivesTheSliderItsRangeBeforeItsValue_data()
+    {
+        QTest::addColumn<int>("archived");
+        QTest::newRow("empty archive") << 0;
+        QTest::newRow("two draws") << 2;
+    }
+
+    void aFirstUpdateGivesTheSliderItsRangeBeforeItsValue()
+    {
+        QFETCH(int, archived);
+        const auto real = testing::loadRealDraws();
+        const std::vector<storage::DrawRecord> answered(real.end() - 45, real.end());
+        TestHttpServer server(
+            [&](const testing::SeenRequest&) { return ServerReply::ok(serviceAnswer(answered)); });
+        results::CurlHttpClient http(quickOptions());
+        UiFixture f(domain::dayCountFromCivil(2025, 8, 10));
+        f.writeDraws({real.end() - 45, real.end() - 45 + archived});
+        ui::Principal& w = f.window(&http, server.baseUrl());
+        QVERIFY(w.startup());
+        QVERIFY(w.general()->hScroll1->maximum() <= 2);
+
+        w.startUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
+        tickUntilIdle(w, 10);
+        QCOMPARE(w.transfer()->label6->text(), QStringLiteral("TRANSFERENCIA FINALIZADA"));
+        const int count = static_cast<int>(w.session().archive().drawCount());
+        QVERIFY(count > archived + 8);
+        const QScrollBar* slider = w.general()->hScroll1;
+        QVERIFY(slider->isEnabled());
+        QCOMPARE(slider->maximum(), count);
+        QCOMPARE(slider->value(), 8); // the new draws, at most 8
+        QCOMPARE(w.general()->text3->text(), QStringLiteral("8"));
+    }
+
+    void aFailedParseWritesTheErrorInText1()
+    {
+        // Long enough to be read, with no date in it.
+        const std::string answer = "{\"error\":\"" + std::string(12000, '-') + "\"}";
+        TestHttpServer server([&](const testing::SeenRequest&) { return ServerReply::ok(answer); });
+        results::CurlHttpClient http(quickOptions());
+        UiFixture f(domain::dayCountFromCivil(2025, 8, 10));
+        const auto real = testing::loadRealDraws();
+        f.writeDraws({real.end() - 5, real.end()});
+        ui::Principal& w = f.window(&http, server.baseUrl());
+        QVERIFY(w.startup());
+
+        w.startUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
+        tickUntilIdle(w, 10);
+        QCOMPARE(f.dialogs.titles(), QStringList{QStringLiteral("Error crítico")});
+        const QString expected =
+            QStringLiteral("\nERROR DE INTERPRETACIÓN DE DATOS:\nSi más tarde se conecta y le "
+                           "vuelve a suceder envie un email a: ");
+        ui::UltimoSorteoTab* tab = w.ultimo();
+        QVERIFY2(tab->text1->toPlainText().startsWith(expected),
+                 qPrintable(tab->text1->toPlainText()));
+        QVERIFY(tab->text1->isVisibleTo(tab));
+
+        // Bringing the tab to the front keeps the error in sight.
+        w.tabs()->setCurrentIndex(1);
+        QVERIFY(tab->text1->toPlainText().startsWith(expected));
     }
 
     void refusedAnswersEndWithTheNotConnectedMessage_data()

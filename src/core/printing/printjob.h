@@ -18,7 +18,7 @@ struct Rgb
 };
 
 /// Drawing operations of a print job. Positions and sizes are millimetres from the top-left
-/// corner of the page's printable area; type sizes are points.
+/// corner of the paper (its edge, not the printer's margins); type sizes are points.
 namespace op {
 
 /// Selects the font for the texts that follow.
@@ -119,7 +119,8 @@ private:
     std::vector<PrintOp> m_ops;
 };
 
-/// Printable height of the page and where text starts on a page the printer begins by itself.
+/// The lowest printable line of the page and where text starts on a page the printer begins by
+/// itself, both in millimetres from the paper's top edge.
 struct PageSetup
 {
     double heightMm = 277;
