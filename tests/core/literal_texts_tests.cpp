@@ -2,6 +2,7 @@
 // tests compare with the function that builds a text; this table catches a typo in the text itself.
 
 #include "addresses.h"
+#include "domain/calendar.h"
 #include "results/drawcommands.h"
 #include "results/onlineupdate.h"
 #include "results/resultsparse.h"
@@ -67,6 +68,15 @@ const Literal kLiterals[] = {
      "No conectado: Compruebe la conexión a internet. Si es correcta, pruebe más tarde ya que no "
      "es posible conectar con el servidor de ONLAE.",
      "Error de conexión", Icon::Warning},
+    {"missing draws",
+     [] {
+         return kalibet::results::missingDrawsMessage(
+             kalibet::domain::dayCountFromCivil(2025, 6, 2));
+     },
+     "Faltan los sorteos desde el Lunes, 2 de junio del 2025. Vuelva a bajar los sorteos nuevos "
+     "más tarde para completarlos, o cárguelos de un archivo con \"Importar sorteos (CSV)...\" "
+     "del menú General.",
+     "Sorteos incompletos", Icon::Warning},
     {"no new draws", kalibet::results::noNewDrawsMessage, "Todavía no hay sorteos nuevos.",
      "Pruebe más tarde", Icon::Information},
     {"corrupt answer", kalibet::results::corruptDataMessage,

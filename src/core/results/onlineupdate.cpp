@@ -34,9 +34,11 @@ session::Message notConnectedMessage()
 
 session::Message missingDrawsMessage(domain::DayCount from)
 {
-    return {"Faltan los sorteos desde el " + domain::longDateText(from) +
-                ". Vuelva a bajar los sorteos nuevos más tarde para completarlos.",
-            "Sorteos incompletos", session::Icon::Warning};
+    return {
+        "Faltan los sorteos desde el " + domain::longDateText(from) +
+            ". Vuelva a bajar los sorteos nuevos más tarde para completarlos, o cárguelos de un "
+            "archivo con \"Importar sorteos (CSV)...\" del menú General.",
+        "Sorteos incompletos", session::Icon::Warning};
 }
 
 OnlineUpdate::OnlineUpdate(HttpClient& http, std::string host)

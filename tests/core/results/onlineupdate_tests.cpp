@@ -432,10 +432,12 @@ TEST(OnlineUpdate, AFailureInTheMiddleOfASeriesKeepsWhatCameBefore)
         EXPECT_FALSE(last.panel.timerEnabled) << c.name;
         EXPECT_FALSE(update.parseFailed()) << c.name;
     }
-    EXPECT_EQ(results::missingDrawsMessage(domain::dayCountFromCivil(2025, 1, 20)),
-              (session::Message{"Faltan los sorteos desde el Lunes, 20 de enero del 2025. Vuelva "
-                                "a bajar los sorteos nuevos más tarde para completarlos.",
-                                "Sorteos incompletos", session::Icon::Warning}));
+    // The message names the first missing day (its whole text is in the literal-text table).
+    const session::Message missing =
+        results::missingDrawsMessage(domain::dayCountFromCivil(2025, 1, 20));
+    EXPECT_EQ(missing.text.rfind("Faltan los sorteos desde el Lunes, 20 de enero del 2025. ", 0),
+              0U);
+    EXPECT_EQ(missing.title, "Sorteos incompletos");
 }
 
 // The first request of a series fails: nothing is appended, the refreshes are skipped as after
