@@ -11,10 +11,8 @@ jobs="$(nproc)"
 echo "== Formato (clang-format)"
 bash scripts/check-format.sh
 
-echo "== Compilación y pruebas"
+echo "== Configuración y paquetes que lee"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALIBET_WERROR=ON >/dev/null
-
-echo "== Paquetes que lee la configuración"
 bash scripts/check-deps.sh build-test
 # The check must notice a missing line: leave out the package Qt 6 Charts needs and it fails,
 # naming that package.
@@ -24,6 +22,7 @@ if out=$(bash scripts/check-deps.sh build-test libqt6opengl6-dev 2>&1) ||
   exit 1
 fi
 
+echo "== Compilación y pruebas"
 cmake --build build-test -j "$jobs"
 (cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
 
