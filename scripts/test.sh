@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kalibet with warnings as errors and runs every test; then
-# builds the tests again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# builds the tests again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them; last
+# builds the fuzz targets with clang and runs each for 20 seconds.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
