@@ -11,6 +11,7 @@
 #include "domain/clock.h"
 #include "gestortab.h"
 #include "manager/penaviews.h"
+#include "medianreporter.h"
 #include "realdraws.h"
 #include "reports/reportdatabase.h"
 #include "results/drawstatus.h"
@@ -101,14 +102,6 @@ Folder& folder()
     return f;
 }
 
-void BM_Yardstick(benchmark::State& state)
-{
-    const auto& d = k::bench::scrutinyFixture();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(k::bench::bareMaskLoop(d.draws, d.masks));
-    }
-}
-
 // Click on a peña of 205 bets: the whole detail view.
 void BM_DetailView205(benchmark::State& state)
 {
@@ -156,7 +149,11 @@ void BM_ReportTables205(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_Yardstick)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(k::bench::bareMaskLoopBenchmark)
+    ->Name("BM_BareMaskLoop")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 BENCHMARK(BM_DetailView205)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_Refresh200)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_DetailFigures205)
@@ -167,28 +164,6 @@ BENCHMARK(BM_ReportTables205)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
-
-/// Keeps the median processor and wall-clock times of each benchmark.
-class Reporter final : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                medians[r.run_name.function_name] = {r.GetAdjustedCPUTime(),
-                                                     r.GetAdjustedRealTime()};
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    struct Times
-    {
-        double cpu = 0;
-        double real = 0;
-    };
-    std::map<std::string, Times> medians;
-};
 
 } // namespace
 
@@ -202,13 +177,13 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    Reporter reporter;
+    k::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto yard = reporter.medians.find("BM_Yardstick");
+    const auto yard = reporter.medians.find("BM_BareMaskLoop");
     if (yard == reporter.medians.end() || yard->second.cpu <= 0) {
-        std::printf("\nratios: not measured (run BM_Yardstick with the others)\n");
+        std::printf("\nratios: not measured (run BM_BareMaskLoop with the others)\n");
         return 0;
     }
     std::printf("\n%zu draws, %d peñas of 205 bets; bare mask loop %.1f ms (processor)\n",

@@ -1,11 +1,26 @@
 #pragma once
 
+// What the Google Benchmark programs share: the yardstick as a benchmark of its own and a
+// reporter that keeps the medians for the summary lines printed as ratios to it.
+
+#include "scrutinyfixture.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <string>
 
 namespace kalibet::bench {
+
+/// The yardstick as a benchmark: register it as BM_BareMaskLoop in each program.
+inline void bareMaskLoopBenchmark(benchmark::State& state)
+{
+    const ScrutinyFixture& f = scrutinyFixture();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bareMaskLoop(f.draws, f.masks));
+    }
+    state.counters["bets"] = static_cast<double>(f.masks.size() * f.draws.size());
+}
 
 /// Keeps the median times of each benchmark for the summary lines. The processor time is the one
 /// that counts on a shared machine; the wall-clock time is kept beside it.

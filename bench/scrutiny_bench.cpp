@@ -7,6 +7,7 @@
 // hits of the same bets against the same draws with bit masks, measured in the same run, and the
 // bytes the result lists keep per row.
 
+#include "medianreporter.h"
 #include "realdraws.h"
 #include "scrutiny/escruta.h"
 #include "scrutinyfixture.h"
@@ -30,15 +31,6 @@ using kalibet::storage::PenaRecord;
 const kalibet::bench::ScrutinyFixture& fixture()
 {
     return kalibet::bench::scrutinyFixture();
-}
-
-void BM_BareMaskLoop(benchmark::State& state)
-{
-    const auto& f = fixture();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bareMaskLoop(f.draws, f.masks));
-    }
-    state.counters["bets"] = static_cast<double>(f.masks.size() * f.draws.size());
 }
 
 void runEscruta(benchmark::State& state, bool soloPremio)
@@ -92,36 +84,17 @@ void BM_EscrutaOnFiles(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_BareMaskLoop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(kalibet::bench::bareMaskLoopBenchmark)
+    ->Name("BM_BareMaskLoop")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 BENCHMARK(BM_Escruta)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_EscrutaSoloPremio)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_EscrutaOnFiles)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-
-/// Keeps the median times of each benchmark for the summary. The processor time is the one that
-/// counts on a shared machine; the wall-clock time is shown beside it.
-class Reporter final : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                medians[r.run_name.function_name] = {r.GetAdjustedCPUTime(),
-                                                     r.GetAdjustedRealTime()};
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    struct Times
-    {
-        double cpu = 0;
-        double real = 0;
-    };
-    std::map<std::string, Times> medians;
-};
 
 struct ListMemory
 {
@@ -146,7 +119,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    Reporter reporter;
+    kalibet::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -23,14 +23,6 @@ const std::vector<DrawRecord>& draws()
     return d;
 }
 
-void BM_BareMaskLoop(benchmark::State& state)
-{
-    const auto& bets = kalibet::bench::scrutinyFixture();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(kalibet::bench::bareMaskLoop(draws(), bets.masks));
-    }
-}
-
 /// A box click's walk: every draw examined, the selected ones listed and tallied.
 void walk(benchmark::State& state, const stats::SelectionControls& controls)
 {
@@ -58,7 +50,11 @@ void BM_SelectionWalkTwoDays(benchmark::State& state)
     walk(state, c);
 }
 
-BENCHMARK(BM_BareMaskLoop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(kalibet::bench::bareMaskLoopBenchmark)
+    ->Name("BM_BareMaskLoop")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 BENCHMARK(BM_SelectionWalk)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_SelectionWalkTwoDays)
     ->Unit(benchmark::kMillisecond)

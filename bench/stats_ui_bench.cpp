@@ -35,14 +35,6 @@ const std::vector<DrawRecord>& draws()
     return d;
 }
 
-void BM_BareMaskLoop(benchmark::State& state)
-{
-    const auto& bets = kalibet::bench::scrutinyFixture();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(kalibet::bench::bareMaskLoop(draws(), bets.masks));
-    }
-}
-
 /// The statistics widgets over a data folder holding the real archive.
 struct Window
 {
@@ -101,7 +93,11 @@ void BM_ComparativaClickToChart(benchmark::State& state)
     clicks(state, stats::kComparativaBox);
 }
 
-BENCHMARK(BM_BareMaskLoop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(kalibet::bench::bareMaskLoopBenchmark)
+    ->Name("BM_BareMaskLoop")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 BENCHMARK(BM_WeekdayClickToChart)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
