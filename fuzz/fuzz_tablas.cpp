@@ -1,6 +1,8 @@
 // tablas.bin, the reduced systems: the scan of every header, the list for a count of numbers, the
 // reading of one table and its expansion over the chosen numbers.
+// The reduced systems' list of the peña creation is made from the same scan.
 // Input: the table number k, the count n, then the file.
+#include "creation/chooser.h"
 #include "fuzzsupport.h"
 #include "storage/reductiontables.h"
 
@@ -24,6 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(all.has_value(), "an existing file is refused as a whole");
     for (std::size_t i = 0; i < all->size(); ++i) {
         fuzz::require((*all)[i].tableOrdinal == static_cast<int>(i), "a header out of place");
+    }
+    const auto entries = creation::reductionEntries(file);
+    fuzz::require(entries.size() == all->size(), "the creation's list leaves out tables");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        fuzz::require(entries[i].value == (*all)[i].tableOrdinal && !entries[i].text.empty(),
+                      "the creation's list names another table");
     }
     const auto list = listReductionTables(file, n);
     fuzz::require(list.has_value(), "the list for a count is refused");

@@ -5,10 +5,13 @@
 #include "domain/text1252.h"
 #include "fuzzsupport.h"
 #include "realdraws.h"
+#include "reports/reportdatabase.h"
 #include "storage/penarecord.h"
+#include "storage/recordfile.h"
 #include "storage/settingsfile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -71,6 +74,43 @@ std::string firstTables(const fs::path& file, int tables)
 }
 
 } // namespace
+
+/// Lines [from, from + count) of a text (0 is the first line), each with its line end.
+std::string linesOf(const std::string& text, std::size_t from, std::size_t count)
+{
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < from && begin != std::string::npos; ++i) {
+        begin = text.find('\n', begin);
+        begin = begin == std::string::npos ? begin : begin + 1;
+    }
+    std::size_t end = begin;
+    for (std::size_t i = 0; i < count && end != std::string::npos; ++i) {
+        end = text.find('\n', end);
+        end = end == std::string::npos ? end : end + 1;
+    }
+    if (begin == std::string::npos) {
+        return {};
+    }
+    return text.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+/// A text as the report database target takes it: a length byte, then the bytes.
+Bytes field(std::string_view text)
+{
+    return Bytes{static_cast<std::uint8_t>(text.size())} + bytesOf(text.substr(0, 255));
+}
+
+Bytes number(std::uint32_t v)
+{
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+}
+
+/// A day count as the report database target takes it (an offset from the earliest date).
+Bytes date(domain::DayCount day)
+{
+    return number(static_cast<std::uint32_t>(day - domain::kMinDayCount));
+}
 
 int main(int argc, char** argv)
 {
@@ -168,5 +208,86 @@ int main(int argc, char** argv)
         everyByte[i] = static_cast<std::uint8_t>(i);
     }
     seed("text1252", "every-byte", everyByte);
+
+    // Draws as CSV: pieces of the shipped history (the first draws, without reintegro, and the
+    // newest, which the archive partly holds), and the plain format with commas, CRLF, a UTF-8
+    // byte-order mark and no header.
+    std::ifstream historyFile(source / "data/historico.csv", std::ios::binary);
+    const std::string history((std::istreambuf_iterator<char>(historyFile)),
+                              std::istreambuf_iterator<char>());
+    const std::size_t historyLines =
+        static_cast<std::size_t>(std::count(history.begin(), history.end(), '\n'));
+    seed("drawcsv", "first-draws", Bytes{0} + bytesOf(linesOf(history, 0, 25)));
+    seed("drawcsv", "newest-draws",
+         Bytes{6} + bytesOf(linesOf(history, 0, 1) + linesOf(history, historyLines - 20, 20)));
+    std::string plain = "\xEF\xBB\xBF";
+    for (char c : linesOf(history, historyLines - 8, 8)) {
+        if (c == ';') {
+            c = ',';
+        }
+        plain += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    seed("drawcsv", "plain-commas-crlf", Bytes{12} + bytesOf(plain));
+    seed("drawcsv", "bad-lines",
+         Bytes{3} + bytesOf(linesOf(history, 0, 1) + linesOf(history, 4000, 4) +
+                            "31/02/2001;1;2;3;4;5;6;7;8\n05/01/2002;1;2;3;4;5;5;7;8\n"
+                            "12/03/2003;1;2;3;4;5;6;6;\n13/03/2003;1;2;3;4;5;50;7;10\n"
+                            "01/01/2030;1;2;3;4;5;6;7;8\n" +
+                            linesOf(history, 4001, 1).replace(11, 1, "4")));
+
+    // Peñas for the CSV export: the sample peñas back to back.
+    Bytes allPenas;
+    for (const storage::PenaRecord& p : penas) {
+        allPenas = allPenas + storage::encodePena(p);
+    }
+    seed("penacsv", "three-kinds", allPenas);
+
+    // The report database: the values of the sample peñas, then Kalibet.db files as the
+    // program writes them.
+    const domain::DayCount created = domain::dayCountFromCivil(2025, 7, 1);
+    const domain::DayCount newestDay = all.back().drawDate;
+    seed("reportdb", "values",
+         Bytes{0} + field("Todos") + field("Peña del bar") + field("12,5 %") +
+             number(std::bit_cast<std::uint32_t>(3.5F)) + date(created) + date(newestDay) +
+             number(40) + number(3) + number(1) + number(0) + number(0) + number(0) + Bytes{2} +
+             field("12 13 18 33 38 48") + field(" 4  9 12 22 33 41") +
+             field(" 5 20 22 31 32 43 47") + date(all[n - 40].drawDate) + date(newestDay) +
+             number(40) + Bytes{1} + field("Lunes y Jueves.") + Bytes{3} + number(12) + number(9) +
+             number(33) + number(8) + number(47) + number(8));
+    seed("reportdb", "quotes-and-sql",
+         Bytes{0} + field("Sábado") + field("O'Brien \"100%\"; DROP TABLE \"Peña\"; --") +
+             field("<b>-</b>") + number(std::bit_cast<std::uint32_t>(-0.0F)) + date(0) +
+             date(created) + number(0x7fffffff) + number(2) + number(1) + number(0) + number(0) +
+             number(0) + Bytes{1} + field("%s %n ' \" ; --") + field("") + date(0) + date(0) +
+             number(0) + Bytes{0} + Bytes{1} + number(0xffffffff) + number(0));
+    {
+        const fs::path folder = fs::temp_directory_path() / "kalibet-corpus-reportdb";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const reports::ReportDatabase db(folder);
+        (void)db.ensure();
+        std::vector<std::uint8_t> file;
+        (void)storage::readWholeFile(db.filePath(), file);
+        seed("reportdb", "fresh-db", Bytes{1} + file);
+        reports::PenaRow row;
+        row.Nombre = "Peña del bar";
+        row.Diasajugar = "Todos";
+        row.Dinero = 3.5F;
+        row.Dia1 = created;
+        row.Dia2 = newestDay;
+        row.Aciertos = "12,5 %";
+        row.Sorteos = 40;
+        row.Premio3 = 3;
+        (void)db.writePena(row);
+        const std::vector<std::string> lines = {"12 13 18 33 38 48", " 4  9 12 22 33 41"};
+        (void)db.writePenanums(lines);
+        (void)db.writeInforme(" 9 24 29 35 38 41  C:39  R:7");
+        const std::vector<reports::NumerosRow> ranking = {{12, 9}, {33, 8}, {47, 8}};
+        (void)db.writeNumeros(ranking);
+        file.clear();
+        (void)storage::readWholeFile(db.filePath(), file);
+        seed("reportdb", "written-db", Bytes{1} + file);
+        fs::remove_all(folder);
+    }
     return 0;
 }

@@ -46,3 +46,16 @@ TEST(PenasCsv, OneLinePerBetWithNameDaysAndKind)
         kalibet::domain::fromWindows1252(storage::writePenasCsv(std::vector{damaged}));
     EXPECT_EQ(std::count(big.begin(), big.end(), '\n'), 1 + 205);
 }
+
+TEST(PenasCsv, ControlCharactersOfADamagedRecordBecomeSpaces)
+{
+    // A damaged record: NUL, line breaks and a tab in the name and the days. Written as they
+    // are, a spreadsheet would cut the line at the NUL or split it in two.
+    PenaRecord p = pena("A", "Lunes", 1);
+    p.Nombre = std::string("Ju\0an\r\nX\t", 9) + std::string(11, '\0');
+    p.Diasajugar = std::string("\nLunes\x7F", 7) + std::string(8, ' ');
+    p.Apuestas[0] = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(kalibet::domain::fromWindows1252(storage::writePenasCsv(std::vector{p})),
+              "Peña;Días;Tipo;Apuesta;Números\n"
+              "Ju an  X;Lunes;Sencilla;1;1;2;3;4;5;6\n");
+}

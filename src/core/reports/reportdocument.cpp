@@ -124,7 +124,10 @@ std::map<std::string, std::string> penaReportValues(const PenaData& data, domain
     v["P5"] = std::to_string(p.Premio5);
     v["P5C"] = std::to_string(p.Premio5C);
     v["P6"] = std::to_string(p.Premio6);
-    v["TOTAL_PREMIOS"] = std::to_string(p.Premio3 + p.Premio4 + p.Premio5 + p.Premio5C + p.Premio6);
+    // Kalibet.db is a file on disk: its counters may hold any value, and the sum must not
+    // overflow.
+    v["TOTAL_PREMIOS"] = std::to_string(static_cast<long long>(p.Premio3) + p.Premio4 + p.Premio5 +
+                                        p.Premio5C + p.Premio6);
     v["NUM_APUESTAS"] = std::to_string(data.numeros.size());
     // Three simple bets to a row keep a peña of 205 bets on two sheets; the long line of a
     // multiple bet takes a row of its own.

@@ -26,6 +26,20 @@ std::string field(std::string_view text)
     return out + "\"";
 }
 
+/// A damaged record may hold control characters (NUL, line breaks) in its text fields: a
+/// spreadsheet would cut or split the line there, so they are written as spaces.
+std::string spaced(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            c = ' ';
+        }
+    }
+    return out;
+}
+
 std::string_view trimRight(std::string_view text)
 {
     while (!text.empty() && text.back() == ' ') {
@@ -40,8 +54,8 @@ std::string writePenasCsv(std::span<const PenaRecord> penas)
 {
     std::string utf8 = "Peña;Días;Tipo;Apuesta;Números\n";
     for (const PenaRecord& p : penas) {
-        const std::string prefix = field(trimRight(p.Nombre)) + ";" +
-                                   field(domain::trimSpaces(p.Diasajugar)) + ";" +
+        const std::string prefix = field(trimRight(spaced(p.Nombre))) + ";" +
+                                   field(domain::trimSpaces(spaced(p.Diasajugar))) + ";" +
                                    (p.isMultiple()  ? "Múltiple"
                                     : p.isReduced() ? "Reducida"
                                                     : "Sencilla");

@@ -91,6 +91,17 @@ TEST(ReportDocument, PenaReportHoldsTheFiguresOfTheDatabase)
     EXPECT_FALSE(contains(out.html, "{{"));
 }
 
+TEST(ReportDocument, PrizeTotalOfHugeCountersDoesNotOverflow)
+{
+    // Kalibet.db is a file on disk: a damaged or edited one may hold any counters.
+    reports::PenaData data;
+    data.pena.Premio3 = 2147483647;
+    data.pena.Premio4 = 2147483647;
+    data.pena.Premio5 = -5;
+    data.pena.Premio6 = 1;
+    EXPECT_EQ(reports::penaReportValues(data, kDay).at("TOTAL_PREMIOS"), "4294967290");
+}
+
 TEST(ReportDocument, StatisticsReportHoldsTheSelectionAndTheNumbers)
 {
     TempDir dir;
