@@ -3,13 +3,14 @@
 #include "dialogs.h"
 #include "qtext.h"
 #include "session/session.h"
-#include "stats/selectdraws.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -50,9 +51,23 @@ EstadisticasTab::EstadisticasTab(const Services& services, session::Session& ses
     command5 = new QPushButton(QStringLiteral("Borrar todos los sorteos"), box);
     command5->setObjectName(QStringLiteral("Command5"));
 
+    // The small picture buttons do the same as the commands beside them.
+    image1_4 = new QToolButton(box);
+    image1_4->setObjectName(QStringLiteral("Image1_4"));
+    image1_4->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    image1_4->setToolTip(command8->text());
+    image1_4->setAutoRaise(true);
+    image1_2 = new QToolButton(box);
+    image1_2->setObjectName(QStringLiteral("Image1_2"));
+    image1_2->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    image1_2->setToolTip(command5->text());
+    image1_2->setAutoRaise(true);
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(label7, 1);
+    buttons->addWidget(image1_4);
     buttons->addWidget(command8);
+    buttons->addWidget(image1_2);
     buttons->addWidget(command5);
     auto* inner = new QVBoxLayout(box);
     inner->addWidget(listView3, 1);
@@ -64,13 +79,30 @@ EstadisticasTab::EstadisticasTab(const Services& services, session::Session& ses
 
     connect(command8, &QPushButton::clicked, this, &EstadisticasTab::importDraws);
     connect(command5, &QPushButton::clicked, this, &EstadisticasTab::deleteAllDrawsCommand);
+    connect(image1_4, &QToolButton::clicked, this, &EstadisticasTab::importDraws);
+    connect(image1_2, &QToolButton::clicked, this, [this] {
+        // Only while the button it stands for is enabled.
+        if (command5->isEnabled()) {
+            deleteAllDrawsCommand();
+        }
+    });
     connect(listView3, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { drawRowClicked(index.row()); });
 }
 
-void EstadisticasTab::selectDraws(double cutOff)
+void EstadisticasTab::hostSelection(QWidget* filtro, QWidget* grafico)
 {
-    stats::DrawSelection selection = stats::selectDraws(m_session.archive().draws(), cutOff);
+    auto* v = new QVBoxLayout(selectionArea);
+    v->setContentsMargins(0, 0, 0, 0);
+    filtro->setParent(selectionArea);
+    grafico->setParent(selectionArea);
+    v->addWidget(filtro);
+    v->addWidget(grafico, 1);
+    selectionArea->setVisible(true);
+}
+
+void EstadisticasTab::showSelection(const stats::DrawSelection& selection)
+{
     if (selection.invalidArchive) {
         m_services.dialogs.message(window(), session::invalidArchiveMessage());
         storage::DrawArchive& archive = m_session.archive();
@@ -84,10 +116,8 @@ void EstadisticasTab::selectDraws(double cutOff)
         Q_EMIT archiveEmptied(); // an empty archive cannot be damaged: this ends here
         return;
     }
-    drawModel->setRows(std::move(selection.rows));
+    drawModel->setRows(selection.rows);
     label7->setText(qs(selection.label7));
-    // The report table's "Informe" row (selection.frase) is written here once the report
-    // database exists.
 }
 
 void EstadisticasTab::importDraws()

@@ -3,6 +3,7 @@
 #include "drawlistmodel.h"
 #include "results/drawcommands.h"
 #include "services.h"
+#include "stats/selection.h"
 
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QTreeView;
 
 namespace kalibet::session {
@@ -32,8 +34,11 @@ class EstadisticasTab final : public QWidget
 public:
     EstadisticasTab(const Services& services, session::Session& session, QWidget* parent = nullptr);
 
-    /// The walk over the archive from a date: the draw list and its total.
-    void selectDraws(double cutOff);
+    /// Takes the selection controls and the chart into the space above the draw list.
+    void hostSelection(QWidget* filtro, QWidget* grafico);
+    /// The draw list and its total from a walk over the archive; a damaged archive is told once
+    /// and emptied (archiveEmptied).
+    void showSelection(const stats::DrawSelection& selection);
     /// "Añadir todos los sorteos".
     void importDraws();
     /// "Borrar todos los sorteos" (also the menu's "Borrar sorteos almacenados").
@@ -47,6 +52,8 @@ public:
     QLabel* label7 = nullptr;
     QPushButton* command8 = nullptr; ///< "Añadir todos los sorteos"
     QPushButton* command5 = nullptr; ///< "Borrar todos los sorteos"
+    QToolButton* image1_2 = nullptr; ///< shortcut of "Borrar todos los sorteos"
+    QToolButton* image1_4 = nullptr; ///< shortcut of "Añadir todos los sorteos"
 
 Q_SIGNALS:
     /// A command changed the archive or the peñas: the main window runs what `outcome` asks of

@@ -56,6 +56,7 @@ GestorTab::GestorTab(session::Session& session, Dialogs& dialogs, QWidget* paren
     connect(image1[0], &QToolButton::clicked, this, &GestorTab::eliminar);
     connect(image1[1], &QToolButton::clicked, this, &GestorTab::editar);
     connect(image1[3], &QToolButton::clicked, this, &GestorTab::imprimir);
+    connect(exportarPenasCsv, &QPushButton::clicked, this, &GestorTab::exportPenasRequested);
     connect(image2, &QToolButton::clicked, this, &GestorTab::showReport);
 }
 
@@ -108,6 +109,9 @@ QWidget* GestorTab::buildList()
     commands->addWidget(image1[3]);
     commands->addWidget(command2);
     commands->addStretch(1);
+    exportarPenasCsv = new QPushButton(QStringLiteral("Exportar peñas (CSV)..."), box);
+    exportarPenasCsv->setObjectName(QStringLiteral("exportarPenasCsv"));
+    commands->addWidget(exportarPenasCsv);
     v->addLayout(commands);
     return box;
 }

@@ -72,9 +72,10 @@ public:
     QLabel* label29 = nullptr;
     QLabel* label37 = nullptr;
     PrizeChart* msChart3 = nullptr;
-    QPushButton* command3 = nullptr; ///< "Eliminar peña"
-    QPushButton* command7 = nullptr; ///< "Editar Peña"
-    QPushButton* command2 = nullptr; ///< "Imprimir boletos"
+    QPushButton* command3 = nullptr;         ///< "Eliminar peña"
+    QPushButton* command7 = nullptr;         ///< "Editar Peña"
+    QPushButton* command2 = nullptr;         ///< "Imprimir boletos"
+    QPushButton* exportarPenasCsv = nullptr; ///< "Exportar peñas (CSV)..."
     /// Small picture buttons: 0 delete, 1 edit, 3 print (index 2 lives on the statistics tab).
     std::array<QToolButton*, 4> image1{};
     QToolButton* image2 = nullptr; ///< Image2 index 1: the peña report
@@ -88,6 +89,8 @@ Q_SIGNALS:
     void editRequested(int pena);
     /// "Imprimir boletos" on peña `pena`: open the printing window.
     void printRequested(int pena);
+    /// "Exportar peñas (CSV)...": the main window runs the export.
+    void exportPenasRequested();
     /// The summary of all peñas changed (for the widget outside the tabs).
     void summaryChanged(const kalibet::manager::PenaSummary& summary);
 

@@ -1,17 +1,31 @@
 #include "principal.h"
 
 #include "acercade.h"
+#include "addresses.h"
+#include "asistente.h"
 #include "backgroundwork.h"
+#include "clicklabel.h"
+#include "configurar.h"
 #include "crea.h"
 #include "creamenu.h"
 #include "creartab.h"
+#include "csvcommands.h"
 #include "dialogs.h"
+#include "estadisticasfiltro.h"
+#include "estadisticasgrafico.h"
 #include "estadisticastab.h"
 #include "generaltab.h"
+#include "gestortab.h"
+#include "imprimir.h"
+#include "manager/penacommands.h"
 #include "qtext.h"
+#include "reports/reportdatabase.h"
 #include "results/drawcommands.h"
 #include "results/drawstatus.h"
 #include "results/onlineupdate.h"
+#include "resumenpenas.h"
+#include "seleccion.h"
+#include "stats/selectdraws.h"
 #include "transferpanel.h"
 #include "ultimosorteotab.h"
 
@@ -20,11 +34,17 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -65,10 +85,11 @@ Principal::Principal(std::filesystem::path dataPath, Services services, QWidget*
     setObjectName(QStringLiteral("Principal"));
     setWindowTitle(qs(kCaption));
     m_work = new BackgroundWork(this);
+    m_csv = std::make_unique<CsvCommands>(*m_session, m_services.dialogs);
     buildTabs();
     buildMenus();
     connectTabs();
-    resize(1040, 760);
+    resize(1260, 800);
 }
 
 Principal::~Principal()
@@ -106,12 +127,48 @@ void Principal::buildTabs()
                      QStringLiteral("General"));
     m_sstab1->addTab(m_ultimo = new UltimoSorteoTab(m_services, s, *m_work, m_sstab1),
                      QStringLiteral("Último sorteo"));
-    m_sstab1->addTab(plainPage("tabGestor"), QStringLiteral("Gestor de peñas"));
+    m_sstab1->addTab(m_gestor = new GestorTab(s, m_services.dialogs, m_sstab1),
+                     QStringLiteral("Gestor de peñas"));
     m_sstab1->addTab(m_estadisticas = new EstadisticasTab(m_services, s, m_sstab1),
                      QStringLiteral("Estadísticas"));
     m_sstab1->addTab(m_crear = new CrearTab(m_sstab1), QStringLiteral("Crear combinación"));
     m_general->watchTabBar(m_sstab1->tabBar());
-    layout->addWidget(m_sstab1, 1);
+
+    // The statistics: the selection controls and the chart on tab 3, the wizard on tab 4, and
+    // the selection that keeps both sets of controls in step.
+    m_filtro = new EstadisticasFiltro(m_estadisticas);
+    m_grafico = new EstadisticasGrafico(m_estadisticas);
+    m_estadisticas->hostSelection(m_filtro, m_grafico);
+    m_asistente = new Asistente(s, m_services.dialogs, m_crear);
+    m_crear->hostWizard(m_asistente);
+    m_seleccion = new Seleccion(s, *m_filtro, *m_grafico, *m_asistente, this);
+
+    // Outside the tabs: the summary of all peñas and the mail link.
+    auto* side = new QWidget(central);
+    side->setObjectName(QStringLiteral("sidePanel"));
+    side->setFixedWidth(330);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    m_resumen = new ResumenPenas(side);
+    sideLayout->addWidget(m_resumen, 1);
+    auto* mail = new QHBoxLayout;
+    picture1 = new ClickLabel(QString(), side);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    picture1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    picture1->setCursor(Qt::PointingHandCursor);
+    picture1->setToolTip(QString::fromLatin1(addresses::kSupportEmail));
+    label5 = new ClickLabel(QStringLiteral("Aprieta y envíame un email"), side);
+    label5->setObjectName(QStringLiteral("Label5"));
+    label5->setCursor(Qt::PointingHandCursor);
+    label5->setToolTip(picture1->toolTip());
+    mail->addWidget(picture1);
+    mail->addWidget(label5, 1);
+    sideLayout->addLayout(mail);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_sstab1, 1);
+    row->addWidget(side);
+    layout->addLayout(row, 1);
     setCentralWidget(central);
 }
 
@@ -145,9 +202,10 @@ void Principal::connectTabs()
     connect(t, &TransferPanel::noticeChanged, g, &GeneralTab::noticeChanged);
     connect(t, &TransferPanel::scrutinyNeeded, g, &GeneralTab::showUpdateScrutiny);
     connect(t, &TransferPanel::drawStatusRefreshNeeded, this, &Principal::drawStatusRefresh);
-    connect(t, &TransferPanel::drawListRefreshNeeded, this,
-            [this] { m_estadisticas->selectDraws(0); });
+    connect(t, &TransferPanel::drawListRefreshNeeded, this, [this] { selectDraws(0); });
     connect(t, &TransferPanel::officialReportNeeded, this, [this] { m_ultimo->officialReport(0); });
+    connect(t, &TransferPanel::selectionDescriptionNeeded, m_seleccion,
+            &Seleccion::describeSelection);
     connect(t, &TransferPanel::text1Changed, m_ultimo, &UltimoSorteoTab::showUpdateText);
     connect(m_ultimo, &UltimoSorteoTab::documentFinished, this, [this] {
         if (std::exchange(m_updateAfterDocument, false)) {
@@ -156,6 +214,40 @@ void Principal::connectTabs()
     });
 
     connect(m_crear, &CrearTab::manualRequested, this, &Principal::openChooser);
+
+    // The peña manager. The summary must be connected before the first refresh.
+    connect(m_gestor, &GestorTab::summaryChanged, m_resumen, &ResumenPenas::showSummary);
+    connect(m_gestor, &GestorTab::penaDeleted, this, &Principal::penaDeleted);
+    connect(m_gestor, &GestorTab::editRequested, this, &Principal::openEditorForEdit);
+    connect(m_gestor, &GestorTab::printRequested, this, &Principal::showPrinting);
+    connect(m_gestor, &GestorTab::exportPenasRequested, this, [this] { m_csv->exportPenas(this); });
+
+    // The statistics and the wizard.
+    connect(m_seleccion, &Seleccion::drawsSelected, this, &Principal::drawsSelected);
+    connect(m_seleccion, &Seleccion::sorteosChanged, this, [this](const stats::SorteosRow& row) {
+        const reports::SorteosRow stored{row.Dia1, row.Dia2, row.Total, row.Diasajugar};
+        m_reportNotices.tell(this, m_services.dialogs,
+                             reports::ReportDatabase(m_session->dataPath()).writeSorteos(stored));
+    });
+    connect(m_asistente, &Asistente::numerosChanged, this,
+            [this](const std::vector<stats::NumerosRow>& rows) {
+                std::vector<reports::NumerosRow> stored;
+                stored.reserve(rows.size());
+                for (const stats::NumerosRow& r : rows) {
+                    stored.push_back({r.Numero, r.Veces});
+                }
+                m_reportNotices.tell(
+                    this, m_services.dialogs,
+                    reports::ReportDatabase(m_session->dataPath()).writeNumeros(stored));
+            });
+    connect(m_asistente, &Asistente::reportRequested, this, &Principal::showStatisticsReport);
+    connect(m_asistente, &Asistente::editorRequested, this,
+            [this] { editorOpened(Crea::openWindow(*m_session, m_services.dialogs, this)); });
+
+    // The mail link outside the tabs.
+    const QString mail = QStringLiteral("mailto:") + QString::fromLatin1(addresses::kSupportEmail);
+    connect(picture1, &ClickLabel::clicked, this, [this, mail] { openLink(mail); });
+    connect(label5, &ClickLabel::clicked, this, [this, mail] { openLink(mail); });
 }
 
 void Principal::buildMenus()
@@ -168,6 +260,10 @@ void Principal::buildMenus()
             &Principal::openChooser);
     connect(addNamedAction(general, "borrpe", "Borrar sorteos almacenados/Reset aciertos peñas"),
             &QAction::triggered, m_estadisticas, &EstadisticasTab::deleteAllDrawsCommand);
+    connect(addNamedAction(general, "importarCsv", CsvCommands::kImportCaption),
+            &QAction::triggered, this, [this] { applyCommandRefreshes(m_csv->importDraws(this)); });
+    connect(addNamedAction(general, "exportarCsv", CsvCommands::kExportCaption),
+            &QAction::triggered, this, [this] { m_csv->exportDraws(this); });
 
     QMenu* sen = general->addMenu(QStringLiteral("Sencillas"));
     sen->setObjectName(QStringLiteral("sen"));
@@ -221,10 +317,24 @@ void Principal::buildMenus()
         ++index;
     }
 
+    QMenu* opciones = menuBar()->addMenu(QStringLiteral("Opciones"));
+    opciones->setObjectName(QStringLiteral("Opciones"));
+    connect(addNamedAction(opciones, "confi", "Configuración"), &QAction::triggered, this,
+            &Principal::showSettings);
+
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("Ayuda"));
     ayuda->setObjectName(QStringLiteral("Ayuda"));
+    connect(addNamedAction(ayuda, "instrucciones", "Instrucciones"), &QAction::triggered, this,
+            [this] {
+                openLink(QStringLiteral("http://") + qs(m_session->settings.webAddress).trimmed() +
+                         QStringLiteral("/descargas/") +
+                         QString::fromLatin1(addresses::kInstructionsDocument));
+            });
     connect(addNamedAction(ayuda, "Leer", "Leer mensaje del Jefe"), &QAction::triggered, m_transfer,
             &TransferPanel::showNews);
+    connect(addNamedAction(ayuda, "web", "Web del programa"), &QAction::triggered, this, [this] {
+        openLink(QStringLiteral("http://") + qs(m_session->settings.webAddress).trimmed());
+    });
     connect(addNamedAction(ayuda, "acerca", "Acerca de..."), &QAction::triggered, this,
             &Principal::showAbout);
 }
@@ -242,6 +352,83 @@ Crea* Principal::crea() const
 Acercade* Principal::acercade() const
 {
     return m_acercade;
+}
+
+Imprimir* Principal::imprimir() const
+{
+    return m_imprimir;
+}
+
+Configurar* Principal::configurar() const
+{
+    return m_configurar;
+}
+
+void Principal::openLink(const QString& url)
+{
+    m_services.dialogs.openLink(this, QUrl(url));
+}
+
+void Principal::showPrinting()
+{
+    if (m_session->selectedPena == 0) {
+        m_services.dialogs.message(this, manager::noSelectionMessage());
+        return;
+    }
+    if (m_imprimir != nullptr) {
+        disconnect(m_imprimir, nullptr, this, nullptr);
+        m_imprimir->close();
+    }
+    m_imprimir = new Imprimir(*m_session, m_session->selectedPena, m_services.dialogs, this);
+    connect(m_imprimir, &QObject::destroyed, this, &Principal::ownWindowClosed);
+    m_imprimir->show();
+}
+
+void Principal::showSettings()
+{
+    if (m_configurar != nullptr) {
+        disconnect(m_configurar, nullptr, this, nullptr);
+        m_configurar->close();
+    }
+    m_configurar = new Configurar(*m_session, m_services.dialogs, this);
+    connect(m_configurar, &Configurar::statsMonthsChanged, m_seleccion,
+            &Seleccion::setMonthsMaximum);
+    connect(m_configurar, &QObject::destroyed, this, &Principal::ownWindowClosed);
+    m_configurar->show();
+}
+
+void Principal::showStatisticsReport()
+{
+    ui::showReport(this, m_services.dialogs, m_session->dataPath(), reports::ReportKind::Statistics,
+                   m_session->today());
+}
+
+void Principal::openEditorForEdit()
+{
+    // The manager has set the editing state; a fresh editor starts with no bets entered.
+    m_session->betsEntered = 0;
+    editorOpened(Crea::openWindow(*m_session, m_services.dialogs, this));
+}
+
+void Principal::penaDeleted()
+{
+    drawStatusRefresh();
+    scrutinyStart();
+}
+
+void Principal::selectDraws(double cutOff)
+{
+    m_seleccion->selectDraws(cutOff);
+}
+
+void Principal::drawsSelected(const stats::DrawSelection& selection)
+{
+    m_estadisticas->showSelection(selection);
+    if (!selection.invalidArchive) {
+        m_reportNotices.tell(
+            this, m_services.dialogs,
+            reports::ReportDatabase(m_session->dataPath()).writeInforme(selection.frase));
+    }
 }
 
 void Principal::openChooser()
@@ -304,8 +491,9 @@ bool Principal::startup()
         m_session->closeAll();
         return false;
     }
-    // 7. Settings.
+    // 7. Settings; the months sliders reach as far as the stored months.
     m_session->loadSettings();
+    m_seleccion->setMonthsMaximum(m_session->settings.statsMonths);
     // 8. A peña file of an older version is converted in place.
     if (m_session->penaFileIsLegacy()) {
         m_services.dialogs.message(this, session::legacyConversionMessage());
@@ -322,6 +510,8 @@ bool Principal::startup()
     m_general->viewButton(0);
     // 13. The maker's news.
     m_transfer->newsFetch();
+    // 14. The texts of the statistics selection made by the views refresh.
+    m_seleccion->describeSelection();
     return true;
 }
 
@@ -345,6 +535,9 @@ void Principal::activationRefresh()
     if (const auto welcome = m_session->activate()) {
         m_services.dialogs.message(this, *welcome);
     }
+    if (m_session->activationCount == 1) {
+        applyCommandRefreshes(m_csv->firstRunQuestion(this));
+    }
     if (m_session->editingPena == 1) {
         m_session->penasChanged = 1;
     }
@@ -361,7 +554,8 @@ void Principal::activationRefresh()
     }
     m_session->editorPrefilled = 0;
     // The other windows close; closing them does not ask for one more refresh.
-    for (QWidget* w : {static_cast<QWidget*>(m_creamenu), static_cast<QWidget*>(m_acercade)}) {
+    for (QWidget* w : {static_cast<QWidget*>(m_creamenu), static_cast<QWidget*>(m_imprimir),
+                       static_cast<QWidget*>(m_acercade), static_cast<QWidget*>(m_configurar)}) {
         if (w != nullptr) {
             disconnect(w, nullptr, this, nullptr);
             w->close();
@@ -421,6 +615,7 @@ void Principal::penaListRefresh()
     const std::vector<storage::PenaRecord> penas = m_session->penas().readAll();
     m_general->showPenas(penas);
     m_session->nextPenaRecord = static_cast<int>(penas.size()) + 1;
+    m_gestor->refresh();
 }
 
 void Principal::viewsRefresh()
@@ -429,7 +624,7 @@ void Principal::viewsRefresh()
         return;
     }
     m_general->runEscruta(m_general->sliderValue());
-    m_estadisticas->selectDraws(0);
+    selectDraws(0);
 }
 
 void Principal::scrutinyStart()
@@ -438,6 +633,7 @@ void Principal::scrutinyStart()
         m_general->runEscruta(1);
     } else {
         m_general->setSliderValue(1); // its change runs the views refresh
+        m_grafico->hScroll2->setValue(1);
     }
 }
 
@@ -474,7 +670,12 @@ void Principal::tabChanged(int index)
     m_previousTab = index;
     m_general->stopAlert();
     if (previous == 4 || index == 4) {
+        // Back to the mode choice with the wizard at its start.
         m_crear->showModeChoice();
+        m_asistente->resetWizard();
+    }
+    if (index == 4) {
+        m_asistente->buildReducedCatalogue(0);
     }
     if (index != 1) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportviewer.h"
 #include "services.h"
 #include "session/session.h"
 
@@ -15,15 +16,29 @@ namespace kalibet::results {
 struct CommandOutcome;
 }
 
+namespace kalibet::stats {
+struct DrawSelection;
+}
+
 namespace kalibet::ui {
 
 class Acercade;
+class Asistente;
 class BackgroundWork;
+class ClickLabel;
+class Configurar;
 class Crea;
 class Creamenu;
 class CrearTab;
+class CsvCommands;
+class EstadisticasFiltro;
+class EstadisticasGrafico;
 class EstadisticasTab;
 class GeneralTab;
+class GestorTab;
+class Imprimir;
+class ResumenPenas;
+class Seleccion;
 class TransferPanel;
 class UltimoSorteoTab;
 
@@ -73,6 +88,8 @@ public:
     /// Starts an online update of the draws; while the official document is on its way, once it
     /// has come.
     void startUpdate();
+    /// The statistics selection from a cut-off date; the draw list follows it.
+    void selectDraws(double cutOff);
 
     session::Session& session() { return *m_session; }
     QTabWidget* tabs() const { return m_sstab1; }
@@ -81,6 +98,15 @@ public:
     EstadisticasTab* estadisticas() const { return m_estadisticas; }
     TransferPanel* transfer() const { return m_transfer; }
     CrearTab* crear() const { return m_crear; }
+    GestorTab* gestor() const { return m_gestor; }
+    ResumenPenas* resumen() const { return m_resumen; }
+    EstadisticasFiltro* filtro() const { return m_filtro; }
+    EstadisticasGrafico* grafico() const { return m_grafico; }
+    Asistente* asistente() const { return m_asistente; }
+    Seleccion* seleccion() const { return m_seleccion; }
+
+    ClickLabel* picture1 = nullptr; ///< opens a mail to the support address
+    ClickLabel* label5 = nullptr;   ///< "Aprieta y envíame un email"
 
     // The program's other windows, opened from the menus and the tabs.
 
@@ -88,10 +114,20 @@ public:
     void openChooser();
     /// "Acerca de...".
     void showAbout();
-    /// The system chooser, the peña editor and the about window, while open.
+    /// "Imprimir boletos": the printing window for the selected peña.
+    void showPrinting();
+    /// "Configuración": the settings window.
+    void showSettings();
+    /// The statistics report in a print preview.
+    void showStatisticsReport();
+    /// "Editar Peña": the peña editor in editing mode (the manager has set the editing state).
+    void openEditorForEdit();
+    /// The system chooser, the peña editor, the about, printing and settings windows, while open.
     Creamenu* creamenu() const;
     Crea* crea() const;
     Acercade* acercade() const;
+    Imprimir* imprimir() const;
+    Configurar* configurar() const;
 
 protected:
     bool event(QEvent* e) override;
@@ -106,6 +142,10 @@ private:
     void menuView(int list, int premio, int historico);
     void applyCommandRefreshes(const results::CommandOutcome& outcome);
     void tabChanged(int index);
+    /// Opens a web address or a mail through the link seam.
+    void openLink(const QString& url);
+    void penaDeleted();
+    void drawsSelected(const stats::DrawSelection& selection);
     /// Follows a peña editor the chooser, the wizard or the manager opened.
     void editorOpened(Crea* crea);
 
@@ -118,9 +158,19 @@ private:
     EstadisticasTab* m_estadisticas = nullptr;
     TransferPanel* m_transfer = nullptr;
     CrearTab* m_crear = nullptr;
+    GestorTab* m_gestor = nullptr;
+    ResumenPenas* m_resumen = nullptr;
+    EstadisticasFiltro* m_filtro = nullptr;
+    EstadisticasGrafico* m_grafico = nullptr;
+    Asistente* m_asistente = nullptr;
+    Seleccion* m_seleccion = nullptr;
+    std::unique_ptr<CsvCommands> m_csv;
+    ReportDatabaseNotices m_reportNotices;
     QPointer<Creamenu> m_creamenu;
     QPointer<Crea> m_crea;
     QPointer<Acercade> m_acercade;
+    QPointer<Imprimir> m_imprimir;
+    QPointer<Configurar> m_configurar;
     int m_previousTab = 0;
     bool m_returnFromOwnWindow = false;
     bool m_started = false;

@@ -156,6 +156,9 @@ void TransferPanel::applyUpdateStep(const results::UpdateStep& step)
     if (r.officialReport) {
         Q_EMIT officialReportNeeded();
     }
+    if (r.describeSelection) {
+        Q_EMIT selectionDescriptionNeeded();
+    }
     if (r.idlePicture) {
         picture2->showImage(2);
     }

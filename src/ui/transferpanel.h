@@ -92,6 +92,8 @@ Q_SIGNALS:
     void drawListRefreshNeeded();
     /// The official report, downloading the document.
     void officialReportNeeded();
+    /// The texts of the statistics selection, after the official report.
+    void selectionDescriptionNeeded();
     /// The update's request came back (the step is shown, Timer1 runs).
     void requestFinished();
     /// The update put a text into the message box Text1 of the report tab (a failed parse).

@@ -48,6 +48,7 @@ const Row kRows[] = {
     {Kind::Tab, "4", "Crear combinación"},
     {Kind::Menu, "General", "General"},
     {Kind::Action, "Baja", "Bajar Sorteos nuevos"},
+    {Kind::Action, "Crearp", "Crear peña nueva"},
     {Kind::Action, "borrpe", "Borrar sorteos almacenados/Reset aciertos peñas"},
     {Kind::Menu, "sen", "Sencillas"},
     {Kind::Action, "sencillas", "Todos los resultados"},
@@ -61,6 +62,8 @@ const Row kRows[] = {
     {Kind::Action, "verhistom",
      "Histórico (resultados sorteos anteriores a la fecha de creacón de las peñas)"},
     {Kind::Action, "verpreim", "Sólo si hay premios + histórico"},
+    {Kind::Action, "importarCsv", "Importar sorteos (CSV)..."},
+    {Kind::Action, "exportarCsv", "Exportar sorteos (CSV)..."},
     {Kind::Action, "salir", "Salir"},
     {Kind::Menu, "Ver", "Ver"},
     {Kind::Action, "gene", "Pestaña General"},
@@ -68,8 +71,15 @@ const Row kRows[] = {
     {Kind::Action, "Gestor", "Pestaña Gestor de peñas"},
     {Kind::Action, "esta", "Pestaña Estadísticas"},
     {Kind::Action, "comb", "Pestaña Crear Combinación"},
+    {Kind::Menu, "Opciones", "Opciones"},
+    {Kind::Action, "confi", "Configuración"},
     {Kind::Menu, "Ayuda", "Ayuda"},
+    {Kind::Action, "instrucciones", "Instrucciones"},
     {Kind::Action, "Leer", "Leer mensaje del Jefe"},
+    {Kind::Action, "web", "Web del programa"},
+    {Kind::Action, "acerca", "Acerca de..."},
+    // Outside the tabs.
+    {Kind::Control, "Label5", "Aprieta y envíame un email"},
     // General tab.
     {Kind::Control, "Label9_0", "- Peñas registradas a comprobar:"},
     {Kind::Control, "Label9_1", "- Última actualización de sorteos:"},
@@ -95,6 +105,14 @@ const Row kRows[] = {
     // Estadísticas tab.
     {Kind::Control, "Command8", "Añadir todos los sorteos"},
     {Kind::Control, "Command5", "Borrar todos los sorteos"},
+    // Gestor de peñas tab.
+    {Kind::Control, "Command3", "Eliminar peña"},
+    {Kind::Control, "Command7", "Editar Peña"},
+    {Kind::Control, "Command2", "Imprimir boletos"},
+    {Kind::Control, "exportarPenasCsv", "Exportar peñas (CSV)..."},
+    // Crear combinación tab.
+    {Kind::Control, "Label54", "- Seleccione el modo de creación de la peña:"},
+    {Kind::Control, "Label56", "Creación de una Peña nueva"},
 };
 
 /// The text the window shows for a row; a note in brackets when there is nothing to read.

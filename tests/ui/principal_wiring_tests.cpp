@@ -1,0 +1,455 @@
+#include "acercade.h"
+#include "asistente.h"
+#include "clicklabel.h"
+#include "configurar.h"
+#include "crea.h"
+#include "creamenu.h"
+#include "creartab.h"
+#include "estadisticasfiltro.h"
+#include "estadisticastab.h"
+#include "generaltab.h"
+#include "gestortab.h"
+#include "imprimir.h"
+#include "infor.h"
+#include "principal.h"
+#include "resumenpenas.h"
+#include "stats/selection.h"
+#include "transferpanel.h"
+#include "uifixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <functional>
+
+using namespace kalibet;
+using testing::UiFixture;
+
+namespace {
+
+const domain::DayCount kToday = domain::dayCountFromCivil(2026, 12, 13);
+
+domain::DayCount december(int day)
+{
+    return domain::dayCountFromCivil(2026, 12, day);
+}
+
+/// Monday 7, Tuesday 8, Wednesday 9 and Saturday 12 December.
+std::vector<storage::DrawRecord> fourDraws()
+{
+    return {testing::makeDraw(december(7), {1, 2, 3, 4, 5, 6, 7, 1}),
+            testing::makeDraw(december(8), {11, 12, 13, 14, 15, 16, 17, 2}),
+            testing::makeDraw(december(9), {21, 22, 23, 24, 25, 26, 27, 3}),
+            testing::makeDraw(december(12), {31, 32, 33, 34, 35, 36, 37, 4})};
+}
+
+std::vector<storage::PenaRecord> threePenas()
+{
+    return {testing::makeSimplePena("Uno", {{1, 2, 3, 4, 5, 6}}, "Todos", december(1)),
+            testing::makeSimplePena("Dos", {{11, 12, 13, 14, 15, 16}, {1, 2, 3, 4, 5, 7}}, "Todos",
+                                    december(1)),
+            testing::makeSimplePena("Tres", {{21, 22, 23, 24, 25, 26}}, "Todos", december(1))};
+}
+
+/// A started main window over the four draws and the three peñas.
+ui::Principal& started(UiFixture& f)
+{
+    f.writeDraws(fourDraws());
+    f.writePenas(threePenas());
+    ui::Principal& w = f.window();
+    if (!w.startup()) {
+        qFatal("start-up failed");
+    }
+    return w;
+}
+
+QWidget* topLevel(const char* objectName)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1StringView(objectName) && w->isVisible()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void selectPena(ui::Principal& w, int row)
+{
+    QTreeWidget* list = w.gestor()->listView1;
+    list->setCurrentItem(list->topLevelItem(row));
+}
+
+/// A menu entry and how to tell that its action ran.
+struct MenuCase
+{
+    const char* entry;
+    std::function<void(UiFixture&)> before;
+    std::function<bool(ui::Principal&, UiFixture&)> reached;
+};
+
+const QString kSite = QStringLiteral("http://www.kalibet.example");
+
+bool onTab(const ui::Principal& w, int index)
+{
+    return w.tabs()->currentIndex() == index;
+}
+
+const std::vector<MenuCase>& menuCases()
+{
+    static const std::vector<MenuCase> cases = {
+        {"Baja", {}, [](ui::Principal& w, UiFixture&) { return w.transfer()->updateRunning(); }},
+        {"Crearp", {}, [](ui::Principal& w, UiFixture&) { return w.creamenu() != nullptr; }},
+        {"borrpe",
+         {},
+         [](ui::Principal& w, UiFixture& f) {
+             // The first question of "Borrar todos los sorteos", answered No: nothing deleted.
+             return !f.dialogs.shown.empty() && w.session().archive().drawCount() == 4;
+         }},
+        {"importarCsv",
+         [](UiFixture& f) {
+             f.dir.write("nuevos.csv", std::string_view("01/12/2026;1;2;3;4;5;6;7;8\n"
+                                                        "02/12/2026;9;10;11;12;13;14;15;6\n"));
+             f.dialogs.files.push_back(
+                 QString::fromStdString((f.dir.path() / "nuevos.csv").string()));
+         },
+         [](ui::Principal& w, UiFixture&) {
+             return w.session().archive().drawCount() == 6 &&
+                    w.estadisticas()->label7->text() == QStringLiteral("TOTAL: 6 sorteos.");
+         }},
+        {"exportarCsv",
+         [](UiFixture& f) {
+             f.dialogs.saveFiles.push_back(
+                 QString::fromStdString((f.dir.path() / "fuera.csv").string()));
+         },
+         [](ui::Principal&, UiFixture& f) {
+             return f.dir.exists("fuera.csv") && !f.dir.read("fuera.csv").empty();
+         }},
+        {"sencillas", {}, [](ui::Principal& w, UiFixture&) { return onTab(w, 0); }},
+        {"verpremio",
+         {},
+         [](ui::Principal& w, UiFixture&) {
+             return onTab(w, 0) && w.general()->check2->isChecked() &&
+                    !w.general()->check1->isChecked();
+         }},
+        {"verhisto",
+         {},
+         [](ui::Principal& w, UiFixture&) {
+             return onTab(w, 0) && !w.general()->check2->isChecked() &&
+                    w.general()->check1->isChecked();
+         }},
+        {"verprehi",
+         {},
+         [](ui::Principal& w, UiFixture&) {
+             return onTab(w, 0) && w.general()->check2->isChecked() &&
+                    w.general()->check1->isChecked();
+         }},
+        {"Multiples", {}, [](ui::Principal& w, UiFixture&) { return onTab(w, 0); }},
+        {"verpremiom",
+         {},
+         [](ui::Principal& w, UiFixture&) {
+             return onTab(w, 0) && w.general()->check2->isChecked();
+         }},
+        {"verhistom",
+         {},
+         [](ui::Principal& w, UiFixture&) {
+             return onTab(w, 0) && w.general()->check1->isChecked();
+         }},
+        {"verpreim",
+         {},
+         [](ui::Principal& w, UiFixture&) {
+             return onTab(w, 0) && w.general()->check1->isChecked() &&
+                    w.general()->check2->isChecked();
+         }},
+        {"salir",
+         {},
+         [](ui::Principal& w, UiFixture&) {
+             return !w.isVisible() && !w.session().archive().isOpen();
+         }},
+        {"gene", {}, [](ui::Principal& w, UiFixture&) { return onTab(w, 0); }},
+        {"ultimo", {}, [](ui::Principal& w, UiFixture&) { return onTab(w, 1); }},
+        {"Gestor", {}, [](ui::Principal& w, UiFixture&) { return onTab(w, 2); }},
+        {"esta", {}, [](ui::Principal& w, UiFixture&) { return onTab(w, 3); }},
+        {"comb", {}, [](ui::Principal& w, UiFixture&) { return onTab(w, 4); }},
+        {"confi",
+         {},
+         [](ui::Principal& w, UiFixture&) {
+             return topLevel("Configurar") != nullptr && w.configurar() != nullptr;
+         }},
+        {"instrucciones",
+         {},
+         [](ui::Principal&, UiFixture& f) {
+             return f.dialogs.links ==
+                    QStringList{kSite + QStringLiteral("/descargas/kalibet-instrucciones.pdf")};
+         }},
+        {"Leer", {}, [](ui::Principal& w, UiFixture&) { return w.transfer()->infor() != nullptr; }},
+        {"web",
+         {},
+         [](ui::Principal&, UiFixture& f) { return f.dialogs.links == QStringList{kSite}; }},
+        {"acerca", {}, [](ui::Principal& w, UiFixture&) { return w.acercade() != nullptr; }},
+    };
+    return cases;
+}
+
+} // namespace
+
+class PrincipalWiringTests : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyMenuEntryReachesItsAction_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < static_cast<int>(menuCases().size()); ++i) {
+            QTest::addRow("%s", menuCases()[static_cast<std::size_t>(i)].entry) << i;
+        }
+    }
+
+    void everyMenuEntryReachesItsAction()
+    {
+        QFETCH(int, row);
+        const MenuCase& c = menuCases()[static_cast<std::size_t>(row)];
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        // Start from a tab no entry shows by itself, with the view boxes clear.
+        w.tabs()->setCurrentIndex(2);
+        w.general()->check1->setChecked(false);
+        w.general()->check2->setChecked(false);
+        if (c.before) {
+            c.before(f);
+        }
+        auto* action = w.findChild<QAction*>(QString::fromLatin1(c.entry));
+        QVERIFY2(action != nullptr, c.entry);
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        QVERIFY2(c.reached(w, f), c.entry);
+        // Nothing is left running after the entry.
+        w.transfer()->stopTimer();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
+    }
+
+    void theMailPictureAndItsLabelOpenAMail()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        QTest::mouseClick(w.picture1, Qt::LeftButton);
+        QTest::mouseClick(w.label5, Qt::LeftButton);
+        const QString mail = QStringLiteral("mailto:soporte@kalibet.example");
+        QCOMPARE(f.dialogs.links, (QStringList{mail, mail}));
+    }
+
+    void leavingAndEnteringTheCreationTabResetTheWizard()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        w.tabs()->setCurrentIndex(4);
+        ui::CrearTab* tab = w.crear();
+        ui::Asistente* wizard = w.asistente();
+        QVERIFY(tab->modeChoiceShown());
+        QVERIFY(!wizard->image2_0->isEnabled());
+
+        tab->command9->click(); // "Automática"
+        QVERIFY(!tab->modeChoiceShown());
+        QVERIFY(wizard->isVisible());
+        wizard->numberCountChanged(8);
+        QCOMPARE(wizard->state().numberCount, 8);
+        QVERIFY(wizard->image2_0->isEnabled());
+
+        w.tabs()->setCurrentIndex(0); // leaving tab 4
+        QVERIFY(tab->modeChoiceShown());
+        QVERIFY(!wizard->isVisibleTo(tab));
+        QCOMPARE(wizard->state().numberCount, 0);
+        QVERIFY(!wizard->image2_0->isEnabled());
+
+        tab->command9->click();
+        wizard->numberCountChanged(8);
+        w.tabs()->setCurrentIndex(3);
+        w.tabs()->setCurrentIndex(4); // entering tab 4
+        QVERIFY(tab->modeChoiceShown());
+        QVERIFY(!wizard->image2_0->isEnabled());
+        QCOMPARE(wizard->state().numberCount, 0);
+        QVERIFY(wizard->state().catalogue.entries.empty());
+    }
+
+    void theDrawsTabCannotBeEnteredDuringAnUpdate()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        w.tabs()->setCurrentIndex(3);
+        w.transfer()->timer1()->start(60000); // the update is stepping
+        w.tabs()->setCurrentIndex(1);
+        QCOMPARE(w.tabs()->currentIndex(), 3);
+        w.transfer()->timer1()->stop();
+        w.tabs()->setCurrentIndex(1);
+        QCOMPARE(w.tabs()->currentIndex(), 1);
+    }
+
+    void firstRunOffersTheShippedHistory_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<int>("draws");
+        QTest::newRow("Sí") << true << 8979;
+        QTest::newRow("No") << false << 0;
+    }
+
+    void firstRunOffersTheShippedHistory()
+    {
+        QFETCH(bool, yes);
+        QFETCH(int, draws);
+        UiFixture f(kToday);
+        std::filesystem::copy_file(std::filesystem::path(KALIBET_SOURCE_DIR) / "data" /
+                                       "historico.csv",
+                                   f.dir.path() / "historico.csv");
+        f.dialogs.answers = {yes};
+        {
+            ui::Principal& w = f.window();
+            QVERIFY(w.startup());
+            w.activationRefresh();
+            QCOMPARE(f.dialogs.titles(), (QStringList{QStringLiteral("Fichero de peñas vacío"),
+                                                      QStringLiteral("Kalibet")}));
+            QCOMPARE(static_cast<int>(w.session().archive().drawCount()), draws);
+            QCOMPARE(w.estadisticas()->label7->text(),
+                     QStringLiteral("TOTAL: %1 sorteos.").arg(draws));
+            // Asked once a run.
+            w.activationRefresh();
+            QCOMPARE(f.dialogs.shown.size(), std::size_t{2});
+        }
+        // The next start-up asks again only while the archive is still empty.
+        f.principal.reset();
+        f.dialogs.shown.clear();
+        f.dialogs.answers = {false};
+        ui::Principal& again = f.window();
+        QVERIFY(again.startup());
+        again.activationRefresh();
+        const QStringList expected =
+            yes ? QStringList{QStringLiteral("Fichero de peñas vacío")}
+                : QStringList{QStringLiteral("Fichero de peñas vacío"), QStringLiteral("Kalibet")};
+        QCOMPARE(f.dialogs.titles(), expected);
+    }
+
+    void deletingAPenaInTheManagerRefreshesTheGeneralTab()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        QCOMPARE(w.general()->combo2->count(), 4); // "TODAS LAS PEÑAS" and three names
+        QCOMPARE(w.general()->label9[2]->text(), QStringLiteral("3"));
+        QCOMPARE(w.resumen()->text4->text().isEmpty(), false);
+
+        w.tabs()->setCurrentIndex(2);
+        selectPena(w, 1);
+        QCOMPARE(w.session().selectedPena, 2);
+        f.dialogs.answers = {true};
+        w.gestor()->eliminar();
+        QCOMPARE(f.readPenas().size(), std::size_t{2});
+        QCOMPARE(w.general()->label9[2]->text(), QStringLiteral("2"));
+        QCOMPARE(w.general()->combo2->count(), 3);
+        QCOMPARE(w.general()->combo2->itemText(1).trimmed(), QStringLiteral("Uno"));
+        QCOMPARE(w.general()->combo2->itemText(2).trimmed(), QStringLiteral("Tres"));
+        QCOMPARE(w.gestor()->listView1->topLevelItemCount(), 2);
+    }
+
+    void editarPenaOpensTheEditorInEditingMode()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        w.tabs()->setCurrentIndex(2);
+        selectPena(w, 1);
+        w.gestor()->command7->click();
+        QVERIFY(w.crea() != nullptr);
+        QVERIFY(w.crea()->isVisible());
+        QCOMPARE(w.session().editingPena, 1);
+        QCOMPARE(w.session().nextPenaRecord, 2);
+        QCOMPARE(w.crea()->text1->text(), QStringLiteral("Dos"));
+    }
+
+    void imprimirBoletosOpensThePrintingWindowForTheSelectedPena()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        w.tabs()->setCurrentIndex(2);
+        w.gestor()->command2->click(); // nothing selected
+        QCOMPARE(f.dialogs.titles(), QStringList{QStringLiteral("¡Nooooo!")});
+        QVERIFY(w.imprimir() == nullptr);
+
+        selectPena(w, 2);
+        w.gestor()->command2->click();
+        QVERIFY(w.imprimir() != nullptr);
+        QVERIFY(topLevel("Imprimir") != nullptr);
+        QVERIFY(w.imprimir()->label10->text().contains(QStringLiteral("Tres")));
+
+        // The activation refresh closes it.
+        w.activationRefresh();
+        QTRY_VERIFY(w.imprimir() == nullptr);
+    }
+
+    void theDrawListFollowsAWeekdayBox()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        w.tabs()->setCurrentIndex(3);
+        QCOMPARE(w.estadisticas()->label7->text(), QStringLiteral("TOTAL: 4 sorteos."));
+        auto* monday = w.filtro()->check3[stats::kStatsWeekdayBoxes[0]];
+        QVERIFY(monday->isChecked());
+        monday->click();
+        QCOMPARE(w.estadisticas()->label7->text(), QStringLiteral("TOTAL: 3 sorteos."));
+        QCOMPARE(w.estadisticas()->drawModel->rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            QVERIFY(!testing::cellText(*w.estadisticas()->drawModel, row, 0)
+                         .contains(QStringLiteral("Lunes")));
+        }
+        monday->click();
+        QCOMPARE(w.estadisticas()->label7->text(), QStringLiteral("TOTAL: 4 sorteos."));
+    }
+
+    void theSettingsMonthsSetTheSlidersMaxima()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        QCOMPARE(w.filtro()->slider1_0->maximum(), 24);
+        QCOMPARE(w.asistente()->slider1_1->maximum(), 24);
+        w.findChild<QAction*>(QStringLiteral("confi"))->trigger();
+        ui::Configurar* settings = w.configurar();
+        QVERIFY(settings != nullptr);
+        settings->text2->selectAll();
+        QTest::keyClicks(settings->text2, QStringLiteral("36"));
+        QCOMPARE(w.filtro()->slider1_0->maximum(), 36);
+        QCOMPARE(w.asistente()->slider1_1->maximum(), 36);
+        settings->text2->selectAll();
+        QTest::keyClicks(settings->text2, QStringLiteral("1"));
+        QCOMPARE(w.filtro()->slider1_0->maximum(), 2);
+        QCOMPARE(w.asistente()->slider1_1->maximum(), 2);
+
+        // The activation refresh closes the window; the next start-up reads the stored months.
+        w.activationRefresh();
+        QTRY_VERIFY(w.configurar() == nullptr);
+        f.principal.reset();
+        ui::Principal& again = f.window();
+        QVERIFY(again.startup());
+        QCOMPARE(again.filtro()->slider1_0->maximum(), 2);
+    }
+};
+
+QTEST_MAIN(PrincipalWiringTests)
+#include "principal_wiring_tests.moc"
