@@ -172,6 +172,8 @@ QWidget* GestorTab::buildDetail()
 
     msChart3 = new PrizeChart(qs(kChartTitle), box);
     msChart3->setObjectName(QStringLiteral("MSChart3"));
+    // Room enough for the axis figures beside the bars.
+    msChart3->setMinimumHeight(230);
     v->addWidget(msChart3, 1);
 
     auto* frame13 = new QGroupBox(QStringLiteral("Informe de la peña"), box);

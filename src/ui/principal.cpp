@@ -89,7 +89,7 @@ Principal::Principal(std::filesystem::path dataPath, Services services, QWidget*
     buildTabs();
     buildMenus();
     connectTabs();
-    resize(1260, 800);
+    resize(1260, 840);
 }
 
 Principal::~Principal()
@@ -146,7 +146,7 @@ void Principal::buildTabs()
     // Outside the tabs: the summary of all peñas and the mail link.
     auto* side = new QWidget(central);
     side->setObjectName(QStringLiteral("sidePanel"));
-    side->setFixedWidth(330);
+    side->setFixedWidth(260);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     m_resumen = new ResumenPenas(side);
@@ -364,6 +364,14 @@ Configurar* Principal::configurar() const
     return m_configurar;
 }
 
+void Principal::showOverThis(QWidget* window)
+{
+    // Centred over the main window, where the user is looking.
+    window->adjustSize();
+    window->move(frameGeometry().center() - window->rect().center());
+    window->show();
+}
+
 void Principal::openLink(const QString& url)
 {
     m_services.dialogs.openLink(this, QUrl(url));
@@ -381,7 +389,7 @@ void Principal::showPrinting()
     }
     m_imprimir = new Imprimir(*m_session, m_session->selectedPena, m_services.dialogs, this);
     connect(m_imprimir, &QObject::destroyed, this, &Principal::ownWindowClosed);
-    m_imprimir->show();
+    showOverThis(m_imprimir);
 }
 
 void Principal::showSettings()
@@ -394,7 +402,7 @@ void Principal::showSettings()
     connect(m_configurar, &Configurar::statsMonthsChanged, m_seleccion,
             &Seleccion::setMonthsMaximum);
     connect(m_configurar, &QObject::destroyed, this, &Principal::ownWindowClosed);
-    m_configurar->show();
+    showOverThis(m_configurar);
 }
 
 void Principal::showStatisticsReport()

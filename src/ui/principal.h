@@ -142,6 +142,8 @@ private:
     void menuView(int list, int premio, int historico);
     void applyCommandRefreshes(const results::CommandOutcome& outcome);
     void tabChanged(int index);
+    /// Shows one of the program's small windows over this one.
+    void showOverThis(QWidget* window);
     /// Opens a web address or a mail through the link seam.
     void openLink(const QString& url);
     void penaDeleted();

@@ -17,6 +17,8 @@ QLineEdit* readOnlyText(const char* name, QWidget* parent)
     edit->setObjectName(QLatin1StringView(name));
     edit->setReadOnly(true);
     edit->setFrame(false);
+    // Only shows a figure: the window's first focus must not land here and select it.
+    edit->setFocusPolicy(Qt::ClickFocus);
     return edit;
 }
 

@@ -422,6 +422,42 @@ private Q_SLOTS:
         QCOMPARE(w.estadisticas()->label7->text(), QStringLiteral("TOTAL: 4 sorteos."));
     }
 
+    void theDrawsTabShortcutsRunTheirCommands()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        w.tabs()->setCurrentIndex(3);
+        ui::EstadisticasTab* tab = w.estadisticas();
+        // Image1 2 asks what "Borrar todos los sorteos" asks, only while that button is enabled.
+        tab->command5->setEnabled(false);
+        tab->image1_2->click();
+        QVERIFY(f.dialogs.shown.empty());
+        tab->command5->setEnabled(true);
+        tab->image1_2->click();
+        QVERIFY(!f.dialogs.shown.empty());
+        QCOMPARE(w.session().archive().drawCount(), std::size_t{4});
+        // Image1 4 is "Añadir todos los sorteos": its file chooser, here cancelled, then the
+        // question about the shop.
+        f.dialogs.shown.clear();
+        tab->image1_4->click();
+        QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
+    }
+
+    void theWizardHandsOffToTheEditor()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        w.tabs()->setCurrentIndex(4);
+        w.crear()->command9->click();
+        w.asistente()->numberCountChanged(6);
+        w.asistente()->createFromWizard(1); // simple peña with the six numbers
+        QVERIFY(w.crea() != nullptr);
+        QVERIFY(w.crea()->isVisible());
+        QCOMPARE(w.session().editorPrefilled, 1);
+    }
+
     void theSettingsMonthsSetTheSlidersMaxima()
     {
         UiFixture f(kToday);
