@@ -39,6 +39,16 @@ ResultListView::ResultListView(QWidget* parent)
     updateRowHeight();
 }
 
+ResultListView::~ResultListView()
+{
+    // QWidget's destructor hides the header, which then reports new geometries: by then this
+    // object is only a QWidget, so nothing of it may be called any more.
+    disconnect(m_header, nullptr, this, nullptr);
+    if (m_model != nullptr) {
+        disconnect(m_model, nullptr, this, nullptr);
+    }
+}
+
 void ResultListView::setModel(QAbstractItemModel* model)
 {
     if (m_model == model) {

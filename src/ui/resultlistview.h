@@ -27,6 +27,7 @@ class ResultListView final : public QAbstractScrollArea
 
 public:
     explicit ResultListView(QWidget* parent = nullptr);
+    ~ResultListView() override;
 
     void setModel(QAbstractItemModel* model);
     QAbstractItemModel* model() const { return m_model; }
