@@ -39,7 +39,7 @@ UltimoSorteoTab::UltimoSorteoTab(const Services& services, session::Session& ses
     auto* grid = new QGridLayout(prizes);
     const char* captions[] = {"- 1ª Categoría (6 Aciertos): ", "- 2ª Categoría (5 Aciertos+C): ",
                               "- 3ª Categoría (5 Aciertos): ", "- 4ª Categoría (4 Aciertos): ",
-                              "- 4ª Categoría (3 Aciertos): "};
+                              "- 5ª Categoría (3 Aciertos): "};
     for (int i = 0; i < 5; ++i) {
         auto* caption = new QLabel(QString::fromUtf8(captions[i]), prizes);
         caption->setObjectName(QStringLiteral("Label11_%1").arg(i + 1));

@@ -101,7 +101,8 @@ const Row kRows[] = {
     {Kind::Control, "Label11_2", "- 2ª Categoría (5 Aciertos+C): "},
     {Kind::Control, "Label11_3", "- 3ª Categoría (5 Aciertos): "},
     {Kind::Control, "Label11_4", "- 4ª Categoría (4 Aciertos): "},
-    {Kind::Control, "Label11_5", "- 4ª Categoría (3 Aciertos): "},
+    // Three hits are the fifth category, not a second fourth one.
+    {Kind::Control, "Label11_5", "- 5ª Categoría (3 Aciertos): "},
     // Estadísticas tab.
     {Kind::Control, "Command8", "Añadir todos los sorteos"},
     {Kind::Control, "Command5", "Borrar todos los sorteos"},
