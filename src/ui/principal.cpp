@@ -101,6 +101,11 @@ Principal::~Principal()
         m_services.files.shutDown();
     }
     m_work->waitAll();
+    // The windows still open and the tabs go with QWidget's destructor, when this object is no
+    // longer a Principal: nothing they signal may reach it then.
+    for (QObject* child : children()) {
+        disconnect(child, nullptr, this, nullptr);
+    }
     m_session->closeAll();
 }
 
