@@ -65,7 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const domain::DayCount newest = domain::dayCountFromCivil(2025, 8, 9);
     const results::ReportView view =
         official.run((flags & 8) != 0 ? 1 : 0, copy, newest, fuzz::scratchFolder(), viewer);
-    if (report.documentPath) {
+    // A document the answer lists under another draw than the newest is not this draw's.
+    const bool thisDraws =
+        report.documentPath && (!report.documentDate || *report.documentDate == newest);
+    if (report.documentPath && !thisDraws) {
+        fuzz::require(view.reportUrl.empty() && !view.showDocument && files.lastUrl.empty(),
+                      "another draw's document was taken for the newest");
+    } else if (report.documentPath) {
         const std::string host = addresses::kOperatorHost;
         fuzz::require(view.reportUrl == host + *report.documentPath,
                       "the document address is not the operator's host and the path");
