@@ -5,6 +5,7 @@
 #   KALIBET_FUZZ_JOBS=N   runs N fuzzing processes per target (default 1)
 #   KALIBET_FUZZ_KEEP=dir keeps the grown corpora and any finding in dir
 #   KALIBET_FUZZ_NO_BUILD=1 runs the targets as built (build-fuzz must be configured and built)
+#   KALIBET_FUZZ_SKIP="r1 r2" leaves those readers out (a known finding not mended yet)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -18,6 +19,10 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALIBET_FUZZ
   -DKALIBET_WERROR=ON >/dev/null
 read -r -a readers < <(tr ";" " " <"$build/fuzz-readers.txt"; echo)
 [ $# -gt 0 ] && readers=("$@")
+for skip in ${KALIBET_FUZZ_SKIP:-}; do
+  for i in "${!readers[@]}"; do [ "${readers[$i]}" = "$skip" ] && unset 'readers[i]'; done
+done
+readers=("${readers[@]}")
 if [ -z "${KALIBET_FUZZ_NO_BUILD:-}" ]; then
   cmake --build "$build" -j "${KALIBET_FUZZ_BUILD_JOBS:-$(nproc)}" \
     --target "${readers[@]/#/fuzz_}"
