@@ -6,6 +6,7 @@
 #   KALIBET_FUZZ_KEEP=dir keeps the grown corpora and any finding in dir
 #   KALIBET_FUZZ_NO_BUILD=1 runs the targets as built (build-fuzz must be configured and built)
 #   KALIBET_FUZZ_SKIP="r1 r2" leaves those readers out (a known finding not mended yet)
+#   KALIBET_FUZZ_RUNS=N   stops each target after N executions (with 0 seconds: no time limit)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -39,10 +40,13 @@ for reader in "${readers[@]}"; do
   mkdir -p "$corpus" "$findings"
   # A copy: the run adds files to its corpus, never to the repository.
   cp -r "fuzz/corpus/$reader/." "$corpus/"
-  echo "== fuzz_$reader (${seconds} s)"
+  echo "== fuzz_$reader (${seconds} s${KALIBET_FUZZ_RUNS:+, ${KALIBET_FUZZ_RUNS} ejecuciones}) $(date -u +%FT%TZ)"
   parallel=()
+  if [ -n "${KALIBET_FUZZ_RUNS:-}" ]; then
+    parallel+=(-runs="$KALIBET_FUZZ_RUNS")
+  fi
   if [ "${KALIBET_FUZZ_JOBS:-1}" -gt 1 ]; then
-    parallel=(-fork="$KALIBET_FUZZ_JOBS")
+    parallel+=(-fork="$KALIBET_FUZZ_JOBS")
   fi
   if ! (cd "$findings" && "$root/$build/bin/fuzz_$reader" -max_total_time="$seconds" \
         -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
@@ -54,7 +58,7 @@ for reader in "${readers[@]}"; do
   else
     grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$work/$reader/log" |
       tr '\n' ' '
-    echo
+    echo "$(date -u +%FT%TZ)"
   fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
