@@ -12,6 +12,7 @@
 #include "reports/reportdatabase.h"
 #include "reports/reportdocument.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <filesystem>
@@ -85,15 +86,19 @@ void requireNoValueMarkup(const std::map<std::string, std::string>& values)
                                              "<td class=\"bet\">",
                                              "<td class=\"num\">"};
     for (const auto& [key, value] : values) {
-        std::string rest = value;
-        for (const char* tag : kOwnMarkup) {
-            const std::string_view t(tag);
-            for (std::size_t p = rest.find(t); p != std::string::npos; p = rest.find(t, p)) {
-                rest.erase(p, t.size());
+        const std::string_view v(value);
+        for (std::size_t at = 0; at < v.size();) {
+            const auto own =
+                std::find_if(std::begin(kOwnMarkup), std::end(kOwnMarkup),
+                             [&](const char* tag) { return v.substr(at).starts_with(tag); });
+            if (own != std::end(kOwnMarkup)) {
+                at += std::string_view(*own).size();
+                continue;
             }
+            fuzz::require(std::string_view("<>\"'").find(v[at]) == std::string_view::npos,
+                          "a value reaches the report unescaped");
+            ++at;
         }
-        fuzz::require(rest.find_first_of("<>\"'") == std::string::npos,
-                      "a value reaches the report unescaped");
     }
 }
 

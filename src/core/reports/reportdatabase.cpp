@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
-#include <set>
 #include <sqlite3.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace kalibet::reports {
@@ -16,8 +16,8 @@ namespace {
 struct TableSpec
 {
     const char* name;
+    /// Also the text SQLite keeps of it in sqlite_master: a table we made holds exactly this.
     const char* create;
-    std::set<std::string> columns;
     /// The table holds one row that the writers overwrite.
     bool singleRow;
 };
@@ -30,20 +30,14 @@ const std::vector<TableSpec>& tables()
          "CREATE TABLE \"Peña\" (\"Diasajugar\" TEXT, \"Dinero\" REAL, \"Nombre\" TEXT, "
          "\"Dia1\" TEXT, \"Dia2\" TEXT, \"Aciertos\" TEXT, \"Sorteos\" INTEGER, \"3\" INTEGER, "
          "\"4\" INTEGER, \"5\" INTEGER, \"5C\" INTEGER, \"6\" INTEGER)",
-         {"Diasajugar", "Dinero", "Nombre", "Dia1", "Dia2", "Aciertos", "Sorteos", "3", "4", "5",
-          "5C", "6"},
          true},
-        {"Peñanums", "CREATE TABLE \"Peñanums\" (\"Numeros\" TEXT)", {"Numeros"}, false},
-        {"Informe", "CREATE TABLE \"Informe\" (\"Frase\" TEXT)", {"Frase"}, true},
+        {"Peñanums", "CREATE TABLE \"Peñanums\" (\"Numeros\" TEXT)", false},
+        {"Informe", "CREATE TABLE \"Informe\" (\"Frase\" TEXT)", true},
         {"Sorteos",
          "CREATE TABLE \"Sorteos\" (\"Dia1\" TEXT, \"Dia2\" TEXT, \"Total\" INTEGER, "
          "\"Diasajugar\" TEXT)",
-         {"Dia1", "Dia2", "Total", "Diasajugar"},
          true},
-        {"Numeros",
-         "CREATE TABLE \"Numeros\" (\"Numero\" INTEGER, \"Veces\" INTEGER)",
-         {"Numero", "Veces"},
-         false},
+        {"Numeros", "CREATE TABLE \"Numeros\" (\"Numero\" INTEGER, \"Veces\" INTEGER)", false},
     };
     return specs;
 }
@@ -203,30 +197,46 @@ Check prepareSchema(sqlite3* db, int& rc)
             return isDamage(rc) ? Check::Damaged : Check::Error;
         }
     }
-    std::vector<const TableSpec*> missing;
-    std::vector<const TableSpec*> rowless;
-    for (const TableSpec& t : tables()) {
-        Statement info(db, "SELECT name FROM pragma_table_info(?1)");
-        rc = info.prepared();
-        if (rc == SQLITE_OK) {
-            rc = info.bind(1, std::string_view(t.name));
+    // A file whose header forbids writing (a newer file format) reads well but refuses every
+    // write with SQLITE_READONLY; when the system lets us write the file, that is the file's
+    // doing, not a permission.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        const char* file = sqlite3_db_filename(db, "main");
+        if (file != nullptr && ::access(file, W_OK) == 0) {
+            return Check::Damaged;
         }
-        if (rc != SQLITE_OK) {
-            return isDamage(rc) ? Check::Damaged : Check::Error;
-        }
-        std::set<std::string> columns;
-        while ((rc = info.step()) == SQLITE_ROW) {
-            columns.insert(info.text(0));
+    }
+    // Our five tables exactly as we create them, and nothing else: any other object (a table of
+    // another shape, a view, a trigger, an index) was not made by this program, and our fixed
+    // statements could fail on it or do other than they say.
+    std::vector<const TableSpec*> present;
+    {
+        Statement schema(db, "SELECT type, name, sql FROM sqlite_master");
+        rc = schema.prepared();
+        while (rc == SQLITE_OK && (rc = schema.step()) == SQLITE_ROW) {
+            const std::string type = schema.text(0);
+            const std::string name = schema.text(1);
+            const std::string sql = schema.text(2);
+            const auto ours =
+                std::find_if(tables().begin(), tables().end(), [&](const TableSpec& t) {
+                    return type == "table" && name == t.name && sql == t.create;
+                });
+            if (ours == tables().end()) {
+                return Check::Damaged;
+            }
+            present.push_back(&*ours);
+            rc = SQLITE_OK;
         }
         if (rc != SQLITE_DONE) {
             return isDamage(rc) ? Check::Damaged : Check::Error;
         }
-        if (columns.empty()) {
+    }
+    std::vector<const TableSpec*> missing;
+    std::vector<const TableSpec*> rowless;
+    for (const TableSpec& t : tables()) {
+        if (std::find(present.begin(), present.end(), &t) == present.end()) {
             missing.push_back(&t);
             continue;
-        }
-        if (columns != t.columns) {
-            return Check::Damaged;
         }
         if (t.singleRow) {
             const std::string sql = std::string("SELECT count(*) FROM \"") + t.name + "\"";

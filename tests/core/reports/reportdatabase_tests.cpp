@@ -240,6 +240,39 @@ TEST(ReportDatabase, DamagedFileIsSetAsideRebuiltAndToldOnce)
              exec(d / "Kalibet.db", "DROP TABLE \"Peña\"; CREATE TABLE \"Peña\" (\"Otra\" TEXT); "
                                     "INSERT INTO \"Peña\" VALUES ('x')");
          }},
+        // Files that SQLite reads well but that our fixed statements fail on, or on which they
+        // would do other than they say.
+        {"a table with a constraint its single row breaks",
+         [](const TempDir& d) {
+             exec(d / "Kalibet.db", "DROP TABLE \"Informe\"; "
+                                    "CREATE TABLE \"Informe\" (\"Frase\" TEXT NOT NULL)");
+         }},
+        {"a view in place of a table",
+         [](const TempDir& d) {
+             exec(d / "Kalibet.db", "DROP TABLE \"Informe\"; CREATE TABLE t (\"Frase\" TEXT); "
+                                    "CREATE VIEW \"Informe\" AS SELECT \"Frase\" FROM t");
+         }},
+        {"a table without rowid",
+         [](const TempDir& d) {
+             exec(d / "Kalibet.db", "DROP TABLE \"Informe\"; CREATE TABLE \"Informe\" "
+                                    "(\"Frase\" TEXT PRIMARY KEY) WITHOUT ROWID");
+         }},
+        {"a trigger that refuses the writes",
+         [](const TempDir& d) {
+             exec(d / "Kalibet.db", "CREATE TRIGGER no BEFORE UPDATE ON \"Peña\" "
+                                    "BEGIN SELECT RAISE(ABORT, 'no'); END");
+         }},
+        {"a trigger that writes more than asked",
+         [](const TempDir& d) {
+             exec(d / "Kalibet.db", "CREATE TRIGGER mas AFTER UPDATE ON \"Peña\" BEGIN "
+                                    "UPDATE \"Peña\" SET \"Nombre\" = 'otro'; END");
+         }},
+        {"a header that forbids writing",
+         [](const TempDir& d) {
+             std::vector<std::uint8_t> bytes = d.read("Kalibet.db");
+             bytes[18] = 3; // file format write version newer than this library
+             d.write("Kalibet.db", bytes);
+         }},
         {"a damaged page",
          [](const TempDir& d) {
              std::vector<std::uint8_t> bytes = d.read("Kalibet.db");
@@ -258,7 +291,10 @@ TEST(ReportDatabase, DamagedFileIsSetAsideRebuiltAndToldOnce)
         const std::vector<std::uint8_t> damaged = dir.read("Kalibet.db");
 
         const auto first = db.writePena(samplePena("Después"));
-        ASSERT_TRUE(first.ok()) << c.what << ": " << first.detail;
+        EXPECT_TRUE(first.ok()) << c.what << ": " << first.detail;
+        if (!first.ok()) {
+            continue;
+        }
         EXPECT_TRUE(first.rebuilt) << c.what;
         EXPECT_EQ(dir.read("Kalibet.db.bad"), damaged) << c.what;
         EXPECT_EQ(readPenaRow(db).Nombre, "Después") << c.what;
