@@ -25,10 +25,11 @@ std::string percentEncodeUnsafe(std::string_view url)
 }
 
 bool downloadToFile(HttpClient& http, const std::string& url, const std::filesystem::path& target,
-                    const std::filesystem::path& temporary)
+                    const std::filesystem::path& temporary,
+                    const std::function<bool(std::string_view body)>& accept)
 {
     const HttpResponse r = http.get(percentEncodeUnsafe(url));
-    if (r.failed() || r.status != 200) {
+    if (r.failed() || r.status != 200 || (accept && !accept(r.body))) {
         return false;
     }
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(r.body.data()),

@@ -239,7 +239,11 @@ bool OfficialReport::download(HttpClient& files, const DocumentDownload& downloa
     if (ec) {
         return false; // left as it is: the old document keeps its draw
     }
-    if (!downloadToFile(files, download.url, download.document, download.temporary)) {
+    // An error page or junk answered with a 200 is not the document.
+    const auto isPdf = [](std::string_view body) {
+        return toUpperAscii(body.substr(0, 4)) == "%PDF";
+    };
+    if (!downloadToFile(files, download.url, download.document, download.temporary, isPdf)) {
         return false;
     }
     const std::string text = documentId(download);

@@ -123,6 +123,34 @@ TEST(OfficialReport, DownloadAfterAnUpdate)
     EXPECT_FALSE(restarted.run(1, nextCopy, next, dir.path(), true).showDocument);
 }
 
+// A server that answers 200 with an error page or junk: that body never becomes guiauso.pdf,
+// and the old document is not shown as the new draw's.
+TEST(OfficialReport, AnAnswerThatIsNotAPdfNeverReplacesTheDocument)
+{
+    for (const std::string& body :
+         {std::string("<html>Mantenimiento</html>"), std::string(64 * 1024, '\xAB'),
+          std::string("%PD"), std::string()}) {
+        kt::TempDir dir;
+        dir.write("guiauso.pdf", std::string_view("%PDF-1.4 older draw"));
+        kt::FakeHttp http(kt::okReply(body));
+        results::OfficialReport report(http, "https://example.test");
+        const results::ReportView view =
+            report.run(0, copyWith("\\/actas\\/nueva.pdf"), kNewest, dir.path(), true);
+        EXPECT_EQ(http.asked.size(), 1U);
+        EXPECT_FALSE(view.showDocument) << body.size();
+        EXPECT_EQ(view.text1, results::notAvailableText()) << body.size();
+        EXPECT_EQ(text(dir.read("guiauso.pdf")), "%PDF-1.4 older draw") << body.size();
+        EXPECT_FALSE(dir.exists("guiauso.tmp"));
+        EXPECT_FALSE(dir.exists("guiauso.id"));
+    }
+    // Any case of the signature is a PDF, as for the stored document.
+    kt::TempDir dir;
+    kt::FakeHttp http(kt::okReply("%pdf-1.7 acta"));
+    results::OfficialReport report(http, "https://example.test");
+    EXPECT_TRUE(
+        report.run(0, copyWith("\\/actas\\/nueva.pdf"), kNewest, dir.path(), true).showDocument);
+}
+
 // The download split off for the window's worker thread, then shown by mode 1: the same
 // request and the same view as mode 0.
 TEST(OfficialReport, DownloadOnItsOwnThenShownAsAfterAnUpdate)
