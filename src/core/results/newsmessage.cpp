@@ -234,10 +234,15 @@ std::optional<NewsRequest> prepareNews(session::Session& session)
     return request;
 }
 
+bool isNewsPage(std::string_view body)
+{
+    return body.size() <= kLargestNews && body.find('\0') == std::string_view::npos;
+}
+
 void downloadNews(HttpClient& files, const NewsRequest& request)
 {
     const HttpResponse r = files.get(percentEncodeUnsafe(request.address));
-    if (r.failed() || r.status != 200) {
+    if (r.failed() || r.status != 200 || !isNewsPage(r.body)) {
         return; // the old page stays, with its charset
     }
     const std::filesystem::path folder = request.page.parent_path();

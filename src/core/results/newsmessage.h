@@ -24,6 +24,13 @@ inline constexpr const char* kNewsCharsetTempName = "informe.cst";
 /// A news page shorter than this is no new message.
 inline constexpr std::size_t kShortestNews = 301;
 
+/// The largest news page the program takes. A news page is a few kilobytes of text: a bigger
+/// answer, or one holding a NUL byte, is not one, and the old page stays.
+inline constexpr std::size_t kLargestNews = 256U * 1024U;
+
+/// True for an answer that may be the news page: at most kLargestNews bytes, no NUL byte.
+bool isNewsPage(std::string_view body);
+
 /// What the news message fetch did.
 struct NewsOutcome
 {

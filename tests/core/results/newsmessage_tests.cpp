@@ -98,16 +98,37 @@ TEST(NewsMessage, OnlyALongAndChangedPageIsANewMessage)
 
 TEST(NewsMessage, AFailedDownloadKeepsTheOldPage)
 {
+    std::string binary(4000, '\0');
+    for (std::size_t i = 0; i < binary.size(); ++i) {
+        binary[i] = static_cast<char>((i * 131 + 7) % 251);
+    }
+    struct Case
+    {
+        const char* what;
+        results::HttpResponse reply;
+    };
+    const Case cases[] = {
+        {"a 404 with a page", {404, "Not Found", page("<p>error</p>", 600), {}}},
+        {"junk holding NUL bytes", kt::okReply(binary)},
+        {"a page one byte too big", kt::okReply(page("<p>x</p>", results::kLargestNews + 1))},
+    };
+    for (const Case& c : cases) {
+        Folder f;
+        const std::string old = page("<p>vieja</p>", 500);
+        f.dir.write("informe.dat", old);
+        kt::FakeHttp http(c.reply);
+        const results::NewsOutcome out = results::fetchNews(http, f.s);
+        EXPECT_FALSE(out.showInformationWindow) << c.what;
+        const auto kept = f.dir.read("informe.dat");
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), old) << c.what;
+        EXPECT_FALSE(f.dir.exists("informe.tmp")) << c.what;
+    }
+    // The largest page taken.
     Folder f;
-    const std::string old = page("<p>vieja</p>", 500);
-    f.dir.write("informe.dat", old);
-    kt::FakeHttp http(kt::okReply(""));
-    http.reply = {404, "Not Found", page("<p>error</p>", 600), {}};
-    const results::NewsOutcome out = results::fetchNews(http, f.s);
-    EXPECT_FALSE(out.showInformationWindow);
-    const auto kept = f.dir.read("informe.dat");
-    EXPECT_EQ(std::string(kept.begin(), kept.end()), old);
-    EXPECT_FALSE(f.dir.exists("informe.tmp"));
+    f.dir.write("informe.dat", page("<p>vieja</p>", 500));
+    kt::FakeHttp http(kt::okReply(page("<p>nueva</p>", results::kLargestNews)));
+    EXPECT_TRUE(results::fetchNews(http, f.s).showInformationWindow);
+    EXPECT_EQ(f.dir.read("informe.dat").size(), results::kLargestNews);
 }
 
 TEST(NewsMessage, TheWebMarkerMovesTheMakersAddress)
