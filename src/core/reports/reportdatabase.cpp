@@ -42,10 +42,27 @@ const std::vector<TableSpec>& tables()
     return specs;
 }
 
+/// A failure that comes from what the file holds rather than from the machine. Our statements
+/// are fixed and right for the tables we make, so besides a file that is not a database or is
+/// corrupt, an error of a statement (an unsupported file format, a schema SQLite cannot read),
+/// a broken constraint or a type mismatch can only come from a file we did not make. Disk,
+/// permission, memory and locking failures are the machine's; misuse and range errors would be
+/// ours, and never a reason to set the file aside.
 bool isDamage(int rc)
 {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_ERROR:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_TOOBIG:
+        return true;
+    default:
+        return false;
+    }
 }
 
 /// A prepared statement, finalized when it goes.

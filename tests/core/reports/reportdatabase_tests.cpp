@@ -273,6 +273,12 @@ TEST(ReportDatabase, DamagedFileIsSetAsideRebuiltAndToldOnce)
              bytes[18] = 3; // file format write version newer than this library
              d.write("Kalibet.db", bytes);
          }},
+        {"a schema format this library does not know",
+         [](const TempDir& d) {
+             std::vector<std::uint8_t> bytes = d.read("Kalibet.db");
+             bytes[47] = 9; // schema format number, 1 to 4 ("unsupported file format")
+             d.write("Kalibet.db", bytes);
+         }},
         {"a damaged page",
          [](const TempDir& d) {
              std::vector<std::uint8_t> bytes = d.read("Kalibet.db");
