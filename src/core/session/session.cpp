@@ -31,6 +31,7 @@ void Session::deleteLeftoverTemp()
     (void)storage::removeFile(m_dataPath / storage::PenaFile::kTempName);
     // A draw deletion or an import killed before its rename leaves this one.
     (void)storage::removeFile(m_dataPath / storage::DrawArchive::kTempName);
+    (void)storage::removeFile(m_dataPath / storage::SettingsFile::kTempName);
 }
 
 void Session::openDataFiles()

@@ -5,6 +5,7 @@
 #include "storage/binary.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace kalibet::storage {
 
@@ -56,7 +57,21 @@ SettingsRecord SettingsFile::read() const
 
 IoResult SettingsFile::write(const SettingsRecord& settings)
 {
-    return m_file.write(1, encodeSettings(settings));
+    if (m_file.isOpen() && !m_file.isWritable()) {
+        return {IoError::PermissionDenied, EACCES};
+    }
+    std::vector<std::uint8_t> bytes;
+    (void)readWholeFile(filePath(), bytes); // nothing to keep when it cannot be read
+    const std::vector<std::uint8_t> record = encodeSettings(settings);
+    bytes.resize(std::max(bytes.size(), record.size()));
+    std::copy(record.begin(), record.end(), bytes.begin());
+    if (IoResult r = replaceFileAtomically(filePath(), m_folder / kTempName, bytes); !r) {
+        return r;
+    }
+    // The open file is the one renamed away: read from the new one from now on.
+    m_file.close();
+    (void)m_file.open(filePath(), SettingsRecord::kSize);
+    return {};
 }
 
 SettingsRecord SettingsFile::load(const std::string& defaultHost, const std::string& formerHost)

@@ -39,6 +39,8 @@ class SettingsFile
 {
 public:
     static constexpr const char* kFileName = "knums.ini";
+    /// The new file while it is written (see write()).
+    static constexpr const char* kTempName = "knums.tmp";
     static constexpr float kDefaultPrice = 0.5F;
     static constexpr std::int16_t kDefaultMonths = 24;
 
@@ -52,7 +54,10 @@ public:
     /// Reads record 1 (an empty record when there is none).
     SettingsRecord read() const;
 
-    /// Writes record 1.
+    /// Writes record 1. The whole file is written to knums.tmp and renamed over knums.ini, so
+    /// a crash or a full disk leaves the old settings or the new ones, never a record half
+    /// written; bytes after the record are kept. A knums.ini the system does not let us write
+    /// is refused, as before.
     IoResult write(const SettingsRecord& settings);
 
     void close() { m_file.close(); }
