@@ -55,15 +55,25 @@ IoResult DrawArchive::appendDraws(std::span<const DrawRecord> newestFirst)
     if (m_draws.size() + newestFirst.size() > kMaxDraws) {
         return {IoError::Failed, EFBIG};
     }
-    std::vector<std::uint8_t> run;
-    run.reserve(newestFirst.size() * DrawRecord::kSize);
+    // The whole archive is written anew through kalinume.tmp: a crash or a full disk in the
+    // middle leaves the old archive or the new one, never some of the new draws or half a record.
+    if (m_file.isOpen() && !m_file.isWritable()) {
+        return {IoError::PermissionDenied, EACCES};
+    }
+    std::vector<std::uint8_t> content;
+    if (const IoResult r = readWholeFile(filePath(), content); !r) {
+        return r;
+    }
+    if (content.size() < m_draws.size() * DrawRecord::kSize) {
+        return {IoError::Failed, EIO}; // changed behind our back: write nothing
+    }
+    content.resize(m_draws.size() * DrawRecord::kSize); // a torn last record is no draw
+    content.reserve(content.size() + newestFirst.size() * DrawRecord::kSize);
     for (auto it = newestFirst.rbegin(); it != newestFirst.rend(); ++it) {
         const auto bytes = encodeDraw(*it);
-        run.insert(run.end(), bytes.begin(), bytes.end());
+        content.insert(content.end(), bytes.begin(), bytes.end());
     }
-    const IoResult r = m_file.writeRun(m_draws.size() + 1, run);
-    countRefresh();
-    return r;
+    return replaceWith(content);
 }
 
 IoResult DrawArchive::replaceWith(std::span<const std::uint8_t> content)

@@ -52,8 +52,9 @@ public:
     std::span<const DrawRecord> draws() const { return m_draws; }
 
     /// Appends new draws given newest first (as the results service lists them): the oldest goes
-    /// to record nextDrawRecord, the newest last. Then count refresh. Refuses (Failed, EFBIG)
-    /// when the archive would pass kMaxDraws.
+    /// to record nextDrawRecord, the newest last. The archive is rewritten whole through
+    /// kalinume.tmp, so it is either the old one or the new one after any crash. Then count
+    /// refresh. Refuses (Failed, EFBIG) when the archive would pass kMaxDraws.
     IoResult appendDraws(std::span<const DrawRecord> newestFirst);
 
     /// Rewrites the archive without record k (1-based) and runs the count refresh.
