@@ -8,15 +8,21 @@
 //   KALIBET_CRASH_TRIALS=1000 [KALIBET_CRASH_SEED=n] build-test/bin/crashtrials_tests
 // adds that many trials, each a random rewrite killed at a random kill point or, for one in four,
 // after a random delay by the parent (which may land anywhere, not only at a call).
+#include "answers.h"
 #include "childprocess.h"
+#include "creation/penawriter.h"
 #include "domain/calendar.h"
 #include "realdraws.h"
+#include "results/downloadcopy.h"
 #include "results/drawcommands.h"
+#include "results/drawcsv.h"
+#include "results/resultsparse.h"
 #include "scrutiny/escruta.h"
 #include "session/session.h"
 #include "storage/drawarchive.h"
 #include "storage/penafile.h"
 #include "storage/recordfile.h"
+#include "storage/settingsfile.h"
 #include "syscallkill.h"
 #include "tempdir.h"
 
@@ -79,6 +85,23 @@ std::vector<storage::PenaRecord> winningPenas()
         penas.push_back(p);
     }
     return penas;
+}
+
+/// A peña as the editor saves it: a name, the days, a dozen bets.
+storage::PenaRecord newPena()
+{
+    storage::PenaRecord p;
+    p.Nombre = "NUEVA PEÑA";
+    p.Diasajugar = "Lunes y Jueves";
+    p.NumApuestas = 12;
+    for (std::size_t b = 0; b < 12; ++b) {
+        for (std::size_t q = 0; q < 6; ++q) {
+            p.Apuestas[b][q] = static_cast<std::int16_t>((b * 3 + q * 7) % 49 + 1);
+        }
+        std::sort(p.Apuestas[b].begin(), p.Apuestas[b].begin() + 6);
+    }
+    p.Dia1 = kToday;
+    return p;
 }
 
 Files snapshot(const fs::path& folder)
@@ -212,6 +235,72 @@ std::vector<Rewrite> rewrites()
                        EXPECT_EQ(now, after.at(storage::PenaFile::kFileName))
                            << "a draw counted twice or not at all";
                    }});
+    all.push_back({"peña creation", standardFolder,
+                   [](const fs::path& folder) {
+                       storage::PenaFile penas(folder);
+                       (void)penas.open();
+                       int recordNumber = 0;
+                       (void)creation::appendPena(penas, newPena(), recordNumber);
+                   },
+                   nullptr});
+    all.push_back({"peña editing", standardFolder,
+                   [](const fs::path& folder) {
+                       storage::PenaFile penas(folder);
+                       (void)penas.open();
+                       (void)creation::replacePena(penas, newPena(), 3);
+                   },
+                   nullptr});
+    all.push_back({"settings write",
+                   [](const fs::path& folder) {
+                       standardFolder(folder);
+                       storage::SettingsRecord settings;
+                       settings.pricePerBet = 0.5F;
+                       settings.statsMonths = 24;
+                       settings.webAddress = "www.kalibet.example";
+                       writeFile(folder / storage::SettingsFile::kFileName,
+                                 storage::encodeSettings(settings));
+                   },
+                   [](const fs::path& folder) {
+                       storage::SettingsFile file(folder);
+                       storage::SettingsRecord settings =
+                           file.load("www.kalibet.example", "antiguo.example");
+                       settings.pricePerBet = 1.25F;
+                       settings.statsMonths = 36;
+                       settings.webAddress = "nuevo.kalibet.example/sitio";
+                       (void)file.write(settings);
+                   },
+                   nullptr});
+    all.push_back(
+        {"draw import from a CSV file",
+         [](const fs::path& folder) {
+             writeFile(folder / storage::DrawArchive::kFileName,
+                       kt::encodeArchive(newestReal(300)));
+             writeFile(folder / storage::PenaFile::kFileName, storage::encodePenas(winningPenas()));
+             const std::vector<storage::DrawRecord> csvDraws = newestReal(400);
+             const std::string csv = results::writeDrawsCsv(csvDraws);
+             writeFile(folder / "sorteos.csv", std::vector<std::uint8_t>(csv.begin(), csv.end()));
+         },
+         [](const fs::path& folder) {
+             storage::DrawArchive archive(folder);
+             (void)archive.open();
+             (void)results::importDrawsCsvFile(archive, folder / "sorteos.csv", kToday);
+         },
+         nullptr});
+    all.push_back(
+        {"merge of the new draws of an update",
+         [](const fs::path& folder) {
+             const auto older = newestReal(300);
+             writeFile(folder / storage::DrawArchive::kFileName,
+                       kt::encodeArchive({older.begin(), older.end() - 20}));
+             writeFile(folder / storage::PenaFile::kFileName, storage::encodePenas(winningPenas()));
+         },
+         [](const fs::path& folder) {
+             storage::DrawArchive archive(folder);
+             (void)archive.open();
+             const std::string answer = kt::serviceAnswer(kt::newestFirst(newestReal(30)));
+             (void)results::mergeResults(archive, results::downloadCopyContent(answer), 2025);
+         },
+         nullptr});
     return all;
 }
 
