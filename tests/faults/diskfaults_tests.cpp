@@ -5,10 +5,12 @@
 // root (root writes anywhere), with RLIMIT_FSIZE for the full disk.
 #include "answers.h"
 #include "childprocess.h"
+#include "creation/penawriter.h"
 #include "domain/calendar.h"
 #include "realdraws.h"
 #include "results/downloadcopy.h"
 #include "results/drawcommands.h"
+#include "results/drawcsv.h"
 #include "results/newsmessage.h"
 #include "results/resultsparse.h"
 #include "scrutiny/escruta.h"
@@ -132,8 +134,34 @@ std::vector<Command> commands()
          [](session::Session& s, const fs::path&) {
              s.settings.pricePerBet = 1;
              return fromIo(s.settingsFile().write(s.settings), "guardar la configuración");
-         },
-         true},
+         }},
+        {"peña creation",
+         [](session::Session& s, const fs::path&) {
+             storage::PenaRecord p;
+             p.Nombre = "NUEVA";
+             p.Diasajugar = "Todos";
+             p.NumApuestas = 1;
+             p.Apuestas[0] = {1, 2, 3, 4, 5, 6};
+             p.Dia1 = kToday;
+             int recordNumber = 0;
+             return fromIo(kalibet::creation::appendPena(s.penas(), p, recordNumber),
+                           "grabar la peña");
+         }},
+        {"peña editing",
+         [](session::Session& s, const fs::path&) {
+             storage::PenaRecord p = *s.penas().read(2);
+             p.Apuestas[0] = {7, 8, 9, 10, 11, 12};
+             return fromIo(kalibet::creation::replacePena(s.penas(), p, 2), "grabar la peña");
+         }},
+        {"draw import from a CSV file",
+         [](session::Session& s, const fs::path& folder) {
+             const results::CsvImportSummary r = results::importDrawsCsvFile(
+                 s.archive(), folder.parent_path() / "elegido" / "sorteos.csv", kToday);
+             Reported out;
+             out.failed = !r.ok;
+             out.messages.push_back(results::summaryMessage(r));
+             return out;
+         }},
     };
 }
 
@@ -153,6 +181,8 @@ void fill(const kt::TempDir& dir, bool legacy)
           kt::encodeArchive({real().end() - 300, real().end() - 3}));
     write(dir / "elegido" / storage::DrawArchive::kFileName,
           kt::encodeArchive({real().end() - 1000, real().end()}));
+    const std::string csv = results::writeDrawsCsv({real().end() - 10, real().end()});
+    write(dir / "elegido" / "sorteos.csv", std::vector<std::uint8_t>(csv.begin(), csv.end()));
     std::vector<std::uint8_t> penas;
     for (int i = 0; i < 4; ++i) {
         const storage::DrawRecord& d = real()[real().size() - 10 - static_cast<std::size_t>(i)];
