@@ -34,7 +34,5 @@ cmake --build build-asan -j "$jobs"
 (cd build-asan && QT_QPA_PLATFORM=offscreen \
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" -LE slow)
-# fuzz_reportdb has an open finding (a damaged Kalibet.db neither used nor rebuilt, see
-# docs/reliability.md): it is left out of this run until it is mended.
-KALIBET_FUZZ_SKIP=reportdb bash scripts/fuzz.sh 20
+bash scripts/fuzz.sh 20
 echo "== Todo correcto"
