@@ -51,6 +51,12 @@ std::string firstBytes(const std::filesystem::path& path, std::size_t n)
     return bytes;
 }
 
+// A PDF document opens with "%PDF"; an error page or junk answered with a 200 does not.
+bool startsAsPdf(std::string_view bytes)
+{
+    return toUpperAscii(bytes.substr(0, 4)) == "%PDF";
+}
+
 // What guiauso.id holds for a document: its draw and its address.
 std::string documentId(const OfficialReport::DocumentDownload& d)
 {
@@ -176,7 +182,7 @@ ReportView OfficialReport::run(int mode, std::string_view copy, domain::DayCount
     // Show the document: only the one guiauso.id names for this draw, whatever was downloaded.
     const bool ours =
         readSmallFile(target->document.parent_path() / kDocumentIdName) == documentId(*target);
-    if (!ours || (!m_reportDownloaded && toUpperAscii(firstBytes(target->document, 4)) != "%PDF")) {
+    if (!ours || (!m_reportDownloaded && !startsAsPdf(firstBytes(target->document, 4)))) {
         view.text1 = notAvailableText();
         return view;
     }
@@ -239,11 +245,7 @@ bool OfficialReport::download(HttpClient& files, const DocumentDownload& downloa
     if (ec) {
         return false; // left as it is: the old document keeps its draw
     }
-    // An error page or junk answered with a 200 is not the document.
-    const auto isPdf = [](std::string_view body) {
-        return toUpperAscii(body.substr(0, 4)) == "%PDF";
-    };
-    if (!downloadToFile(files, download.url, download.document, download.temporary, isPdf)) {
+    if (!downloadToFile(files, download.url, download.document, download.temporary, startsAsPdf)) {
         return false;
     }
     const std::string text = documentId(download);
