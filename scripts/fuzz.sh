@@ -7,6 +7,8 @@
 #   KALIBET_FUZZ_NO_BUILD=1 runs the targets as built (build-fuzz must be configured and built)
 #   KALIBET_FUZZ_SKIP="r1 r2" leaves those readers out (a known finding not mended yet)
 #   KALIBET_FUZZ_RUNS=N   stops each target after N executions (with 0 seconds: no time limit)
+#   KALIBET_FUZZ_GROWN=1  also starts from fuzz/grown/<reader>, the corpus an earlier long run
+#                         grew (a long run goes on from there instead of starting over)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -40,6 +42,9 @@ for reader in "${readers[@]}"; do
   mkdir -p "$corpus" "$findings"
   # A copy: the run adds files to its corpus, never to the repository.
   cp -r "fuzz/corpus/$reader/." "$corpus/"
+  if [ -n "${KALIBET_FUZZ_GROWN:-}" ] && [ -d "fuzz/grown/$reader" ]; then
+    cp -r "fuzz/grown/$reader/." "$corpus/"
+  fi
   echo "== fuzz_$reader (${seconds} s${KALIBET_FUZZ_RUNS:+, ${KALIBET_FUZZ_RUNS} ejecuciones}) $(date -u +%FT%TZ)"
   parallel=()
   if [ -n "${KALIBET_FUZZ_RUNS:-}" ]; then
@@ -56,8 +61,9 @@ for reader in "${readers[@]}"; do
     tail -n 60 "$work/$reader/log"
     ls "$findings"
   else
-    grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$work/$reader/log" |
-      tr '\n' ' '
+    # One process prints its final stats; with -fork the last status line has the total.
+    { grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$work/$reader/log" ||
+      grep -E "^#[0-9]+:" "$work/$reader/log" | tail -n 1; } | tr '\n' ' '
     echo "$(date -u +%FT%TZ)"
   fi
 done
