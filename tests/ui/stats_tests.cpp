@@ -498,9 +498,9 @@ private Q_SLOTS:
         QCOMPARE(f.slider(0)->value(), 2); // the period came down with the maximum
         QCOMPARE(f.selected(), countFrom(dailyDraws(400), kToday - 61));
         QCOMPARE(f.box(stats::kStatsPeriodBox)->text(), QStringLiteral("Últimos 2 meses"));
-        // A refused text brings the stored value back, whatever the box held.
+        // A text that can never be a number brings the stored value back, whatever the box held.
         for (const QString& refused :
-             {QStringLiteral("-5"), QStringLiteral("100000"), QStringLiteral("doce")}) {
+             {QStringLiteral("-5x"), QStringLiteral("1,2,3"), QStringLiteral("doce")}) {
             window->text2->setText(refused);
             window->monthsChanged(refused);
             QCOMPARE(window->text2->text(), QStringLiteral("2"));

@@ -42,9 +42,28 @@ std::optional<double> parseDecimal(std::string_view text)
     return value;
 }
 
-bool isBlank(std::string_view text)
+/// A text that is, or may become by more typing, a plain decimal number: blanks around, an
+/// optional sign, digits and at most one comma or point. Empty, "0", "0," or a lone separator
+/// are such texts; a letter or a second separator is not.
+bool numberInTheMaking(std::string_view text)
 {
-    return domain::trimSpaces(text).empty();
+    const std::string_view t = domain::trimSpaces(text);
+    bool separator = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            continue;
+        }
+        if ((c == ',' || c == '.') && !separator) {
+            separator = true;
+            continue;
+        }
+        if ((c == '-' || c == '+') && i == 0) {
+            continue;
+        }
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -98,7 +117,7 @@ SettingsEdit priceChanged(const storage::SettingsRecord& stored, std::string_vie
     SettingsEdit e{stored, std::nullopt};
     if (const auto price = parsePrice(text)) {
         e.record.pricePerBet = *price;
-    } else if (!isBlank(text)) {
+    } else if (!numberInTheMaking(text)) {
         e.restoreText = priceText(stored.pricePerBet);
     }
     return e;
@@ -109,7 +128,7 @@ SettingsEdit monthsChanged(const storage::SettingsRecord& stored, std::string_vi
     SettingsEdit e{stored, std::nullopt};
     if (const auto months = parseMonths(text)) {
         e.record.statsMonths = static_cast<std::int16_t>(*months);
-    } else if (!isBlank(text)) {
+    } else if (!numberInTheMaking(text)) {
         e.restoreText = monthsText(stored.statsMonths);
     }
     // A stored value below the minimum (a file written by hand) is not kept either.

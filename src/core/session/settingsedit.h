@@ -28,19 +28,24 @@ std::optional<int> parseMonths(std::string_view text);
 std::string priceText(float price);
 std::string monthsText(int months);
 
-/// What a change of a settings box does.
+/// What a change of a settings box does. The box is checked at every keystroke, so a text on
+/// its way to a number ("", "0", "0,", ",") is left as typed and only keeps the stored value;
+/// rewriting the box there would mix the stored value into what the user goes on typing.
 struct SettingsEdit
 {
     /// The record to write (the stored one when the text was refused or empty).
     storage::SettingsRecord record;
-    /// The text to put back into the box (the stored value), when the typed one was refused.
+    /// The text to put back into the box (the stored value), when the typed one can never be a
+    /// number (letters, a second separator).
     std::optional<std::string> restoreText;
 };
 
-/// The price box changed to `text`.
+/// The price box changed to `text`: a valid price is stored; any other text keeps the stored
+/// price.
 SettingsEdit priceChanged(const storage::SettingsRecord& stored, std::string_view text);
 
-/// The months box changed to `text`.
+/// The months box changed to `text`: valid months are stored (0 and 1 as 2); any other text
+/// keeps the stored months.
 SettingsEdit monthsChanged(const storage::SettingsRecord& stored, std::string_view text);
 
 } // namespace kalibet::session
