@@ -8,6 +8,12 @@
 
 namespace kalibet::reports {
 
+namespace {
+
+constexpr int kShownDigits = 7;
+
+} // namespace
+
 float weeklyCost(int numApuestas, std::string_view diasajugar, float pricePerBet)
 {
     float cost = static_cast<float>(domain::equivalentBets(numApuestas)) * pricePerBet;
@@ -27,9 +33,11 @@ std::string amountText(float value)
     if (!std::isfinite(value)) {
         return "0";
     }
+    // A single shown as the system shows one by default: at most 7 significant digits, so that
+    // 0,3 x 3 reads 0,9 and not the 0,90000004 the binary value holds.
     std::array<char, 64> buf{};
-    const auto [end, ec] =
-        std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                         std::chars_format::general, kShownDigits);
     if (ec != std::errc()) {
         return "0";
     }

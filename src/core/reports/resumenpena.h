@@ -12,7 +12,8 @@ namespace kalibet::reports {
 /// x 7 when its trimmed play days are none of the seven weekday names (it plays every day).
 float weeklyCost(int numApuestas, std::string_view diasajugar, float pricePerBet);
 
-/// A single-precision amount in its shortest form with a decimal comma: 4 -> "4", 0.5 -> "0,5".
+/// A single-precision amount in the system's default number form: at most 7 significant digits,
+/// no trailing zeros, a decimal comma: 4 -> "4", 0.5 -> "0,5", 0.3 x 3 -> "0,9".
 std::string amountText(float value);
 
 /// What resumenpena writes and shows.

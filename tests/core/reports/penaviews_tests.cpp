@@ -255,7 +255,12 @@ TEST(ResumenPena, WeeklyCostAndRow)
         {multiple(505, "Todos"), 0.5F, 735.0F, "735 euros."},
         {multiple(503, "Miércoles      "), 0.5F, 22.0F, "22 euros."},
         {simple(1, "Lunes"), 0.5F, 0.5F, "0,5 euros."},
-        {simple(3, "Lunes"), 0.3F, 0.3F * 3.0F, "0,90000004 euros."},
+        // The single-precision product is 0.90000004: the label shows 7 significant digits.
+        {simple(3, "Lunes"), 0.3F, 0.3F * 3.0F, "0,9 euros."},
+        {simple(7, "Todos"), 0.1F, 0.1F * 7.0F * 7.0F, "4,9 euros."},
+        {simple(3, "Lunes"), 1.15F, 1.15F * 3.0F, "3,45 euros."},
+        {multiple(506, "Todos"), 1000.0F, 3234000.0F, "3234000 euros."},
+        {simple(1, "Lunes"), 0.123456789F, 0.123456789F, "0,1234568 euros."},
     };
     for (const Case& c : cases) {
         const reports::Resumen r = reports::resumenPena(c.pena, c.price, "12,5 %", "8");

@@ -91,6 +91,24 @@ TEST(ReportDocument, PenaReportHoldsTheFiguresOfTheDatabase)
     EXPECT_FALSE(contains(out.html, "{{"));
 }
 
+// The weekly cost goes through the database as the single-precision 0.3 x 3 (0.90000004): the
+// report's "Gasto semanal" shows it as the detail view does, 0,9.
+TEST(ReportDocument, WeeklyCostShowsSevenSignificantDigits)
+{
+    TempDir dir;
+    copyTemplates(dir);
+    const reports::ReportDatabase db(dir.path());
+    reports::PenaRow row;
+    row.Nombre = "Tres a 0,3          ";
+    row.Dinero = 0.3F * 3.0F;
+    ASSERT_TRUE(db.writePena(row).ok());
+    const reports::ReportOutcome out =
+        reports::buildReport(dir.path(), reports::ReportKind::Pena, kDay);
+    ASSERT_FALSE(out.error) << out.error->text;
+    EXPECT_TRUE(contains(out.html, ">0,9 euros<")) << out.html;
+    EXPECT_FALSE(contains(out.html, "0,9000"));
+}
+
 TEST(ReportDocument, PrizeTotalOfHugeCountersDoesNotOverflow)
 {
     // Kalibet.db is a file on disk: a damaged or edited one may hold any counters.
