@@ -280,18 +280,20 @@ void GestorTab::showDetail(int k)
 
 void GestorTab::writeReportTables()
 {
-    const reports::ReportDatabase db(m_session.dataPath());
-    const reports::DbResult bets = db.writePenanums(m_detail.bets);
+    m_reportCopy = writeReportCopy();
+    reportDatabaseResult(m_reportCopy);
+}
+
+reports::DbResult GestorTab::writeReportCopy()
+{
     const storage::PenaRecord none;
     const reports::Resumen resumen =
         reports::resumenPena(m_shown ? *m_shown : none, m_session.settings.pricePerBet,
                              m_detail.label16, m_detail.label17);
     // The weekly cost is shown whether or not the copy for the report could be written.
     label37->setText(qs(resumen.label37));
-    reportDatabaseResult(bets);
-    if (bets.ok()) {
-        reportDatabaseResult(db.writePena(resumen.row));
-    }
+    return reports::ReportDatabase(m_session.dataPath())
+        .writePenaReport(m_detail.bets, resumen.row);
 }
 
 void GestorTab::reportDatabaseResult(const reports::DbResult& result)
@@ -367,6 +369,20 @@ void GestorTab::imprimir()
 
 void GestorTab::showReport()
 {
+    if (!m_reportCopy.ok()) {
+        // Kalibet.db still holds another peña: write the one shown again (the file may be free
+        // by now), and show nothing rather than the wrong peña when it still cannot be written.
+        m_reportCopy = writeReportCopy();
+        if (!m_reportCopy.ok()) {
+            if (m_reportCopy.rebuilt) {
+                m_dialogs.message(this, reports::rebuiltMessage());
+            }
+            m_dialogs.message(this, reports::reportRefusedMessage(
+                                        m_shown ? m_shown->Nombre : std::string(), m_reportCopy));
+            return;
+        }
+        reportDatabaseResult(m_reportCopy);
+    }
     ui::showReport(this, m_dialogs, m_session.dataPath(), reports::ReportKind::Pena,
                    m_session.today());
 }

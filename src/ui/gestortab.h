@@ -53,7 +53,8 @@ public:
     void editar();
     /// "Imprimir boletos": asks for the printing window (printRequested).
     void imprimir();
-    /// The report button (Image2 index 1): the peña report in a print preview.
+    /// The report button (Image2 index 1): the peña report in a print preview; a refusal that
+    /// says why when the copy of the peña shown cannot be written.
     void showReport();
 
     /// The summary of the last refresh.
@@ -101,7 +102,10 @@ private:
     void setCommandsEnabled(bool enabled);
     /// The selected peña, reread from the file; nothing (after the message) when there is none.
     std::optional<storage::PenaRecord> selectedForCommand();
+    /// Writes the copy of the peña shown for its report (and shows its weekly cost); the failure
+    /// is told once.
     void writeReportTables();
+    reports::DbResult writeReportCopy();
     void reportDatabaseResult(const reports::DbResult& result);
 
     session::Session& m_session;
@@ -110,6 +114,9 @@ private:
     manager::PenaDetail m_detail;
     std::optional<storage::PenaRecord> m_shown;
     ReportDatabaseNotices m_notices;
+    /// How the last write of the copy of the peña shown ended: the report shows nothing while it
+    /// failed, since Kalibet.db then holds another peña.
+    reports::DbResult m_reportCopy;
     bool m_refreshing = false;
 };
 

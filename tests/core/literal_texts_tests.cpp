@@ -3,6 +3,7 @@
 
 #include "addresses.h"
 #include "domain/calendar.h"
+#include "reports/reportdatabase.h"
 #include "results/drawcommands.h"
 #include "results/onlineupdate.h"
 #include "results/resultsparse.h"
@@ -68,6 +69,26 @@ const Literal kLiterals[] = {
      "No conectado: Compruebe la conexión a internet. Si es correcta, pruebe más tarde ya que no "
      "es posible conectar con el servidor de ONLAE.",
      "Error de conexión", Icon::Warning},
+    {"peña report refused, locked",
+     [] {
+         kalibet::reports::DbResult locked;
+         locked.status = kalibet::reports::DbStatus::Failed;
+         locked.code = 5;
+         locked.detail = "database is locked";
+         return kalibet::reports::reportRefusedMessage("Los del bar         ", locked);
+     },
+     "No es posible mostrar el informe de la Peña Los del bar: no se han podido guardar sus datos "
+     "en Kalibet.db. database is locked (5).",
+     "Error", Icon::Warning},
+    {"peña report refused, read-only",
+     [] {
+         kalibet::reports::DbResult readOnly;
+         readOnly.status = kalibet::reports::DbStatus::PermissionDenied;
+         return kalibet::reports::reportRefusedMessage("Los del bar", readOnly);
+     },
+     "No es posible mostrar el informe de la Peña Los del bar: no se han podido guardar sus datos "
+     "en Kalibet.db. No hay permiso para escribir en Kalibet.db.",
+     "Error", Icon::Warning},
     {"missing draws",
      [] {
          return kalibet::results::missingDrawsMessage(

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 using namespace kalibet;
@@ -96,9 +97,9 @@ void copyTemplates(const UiFixture& f)
 /// deletion runs the draw status refresh, which ends with the tab's refresh.
 struct Manager
 {
-    explicit Manager(UiFixture& f)
+    explicit Manager(UiFixture& f, ui::Dialogs* dialogs = nullptr)
         : session(f.dir.path(), f.clock)
-        , tab(session, f.dialogs)
+        , tab(session, dialogs != nullptr ? *dialogs : f.dialogs)
     {
         session.openDataFiles();
         session.loadSettings();
@@ -636,6 +637,78 @@ private Q_SLOTS:
                  std::string("Error 53. No es posible mostrar el informe. Si el error persiste, "
                              "reinstalar el programa puede ser la solución."));
         QCOMPARE(f.dialogs.shown.front().title, std::string("Error"));
+    }
+
+    // Kalibet.db cannot take the copy of the peña clicked: the report button refuses and says
+    // why; it never shows the peña of before, which the file still holds.
+    void reportOfAPenaThatCouldNotBeCopiedIsRefused_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("Kalibet.db read-only") << true;
+        QTest::newRow("Kalibet.db locked by another program") << false;
+    }
+
+    void reportOfAPenaThatCouldNotBeCopiedIsRefused()
+    {
+        QFETCH(bool, readOnly);
+        UiFixture f(kToday);
+        f.writeDraws(fortnight());
+        f.writePenas({sencilla(), reducida(), multiple9()});
+        copyTemplates(f);
+        Manager m(f);
+        QCOMPARE(storedBets(f).size(), std::size_t{8}); // peña 1 is shown and copied
+        const std::string refusal = "No es posible mostrar el informe de la Peña Múltiple: no se "
+                                    "han podido guardar sus datos en Kalibet.db. ";
+        const auto refused = [&f, &refusal](const std::string& reason) {
+            const session::Message& last = f.dialogs.shown.back();
+            return f.dialogs.previews == 0 && last.title == "Error" &&
+                   last.text == refusal + reason;
+        };
+
+        if (readOnly) {
+            ::chmod((f.dir / "Kalibet.db").c_str(), 0444);
+            ::chmod(f.dir.path().c_str(), 0555);
+            // Root ignores permissions: the clicks run in a child as an unprivileged user.
+            const auto result = testing::runInChild(
+                [&] {
+                    m.click(2);
+                    QTest::mouseClick(m.tab.image2, Qt::LeftButton);
+                    return refused("No hay permiso para escribir en Kalibet.db.") ? 0 : 1;
+                },
+                {.fileSizeLimit = std::nullopt,
+                 .ignoreFileSizeSignal = false,
+                 .dropPrivileges = true});
+            ::chmod(f.dir.path().c_str(), 0755);
+            ::chmod((f.dir / "Kalibet.db").c_str(), 0644);
+            QVERIFY(result.exited);
+            QCOMPARE(result.exitCode, 0);
+            return;
+        }
+
+        // Another connection holds the write lock; readers still read the file.
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open((f.dir / "Kalibet.db").c_str(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        m.click(2);
+        QCOMPARE(m.tab.label37->text(), QStringLiteral("294 euros."));
+        QCOMPARE(f.dialogs.titles(), QStringList{QStringLiteral("Error de escritura")});
+        QTest::mouseClick(m.tab.image2, Qt::LeftButton);
+        QVERIFY2(refused("database is locked (5)."), f.dialogs.shown.back().text.c_str());
+        QCOMPARE(storedBets(f).size(), std::size_t{8}); // still peña 1's
+
+        // Once the file is free, the report button writes the peña shown and shows it.
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        const QString pdf = QString::fromStdString((f.dir / "pena.pdf").string());
+        f.dialogs.previewToPdf = pdf;
+        f.dialogs.shown.clear();
+        QTest::mouseClick(m.tab.image2, Qt::LeftButton);
+        QCOMPARE(f.dialogs.previews, 1);
+        QVERIFY(f.dialogs.shown.empty());
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Múltiple")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("294 euros")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Los del bar")), qPrintable(text));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "reports/reportdatabase.h"
 
+#include "domain/rules.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -394,6 +396,59 @@ int done(int rc)
 /// Overwrites the first row of a single-row table (rowid of its lowest row).
 constexpr const char* kFirstRow = " WHERE rowid = (SELECT min(rowid) FROM ";
 
+/// "Peñanums": every row deleted, then one row per line. Runs inside the caller's transaction.
+int putPenanums(sqlite3* db, std::span<const std::string> lines)
+{
+    int rc = run(db, "DELETE FROM \"Peñanums\"");
+    Statement insert(db, "INSERT INTO \"Peñanums\" (\"Numeros\") VALUES (?1)");
+    if (rc == SQLITE_OK) {
+        rc = insert.prepared();
+    }
+    for (const std::string& line : lines) {
+        if (rc != SQLITE_OK) {
+            break;
+        }
+        rc = insert.bind(1, line);
+        if (rc == SQLITE_OK) {
+            rc = done(insert.step());
+        }
+        insert.reset();
+    }
+    return rc;
+}
+
+/// "Peña": its first row overwritten. Runs inside the caller's transaction.
+int putPena(sqlite3* db, const PenaRow& row)
+{
+    const std::string sql =
+        std::string("UPDATE \"Peña\" SET \"Diasajugar\" = ?1, \"Dinero\" = ?2, "
+                    "\"Nombre\" = ?3, \"Dia1\" = ?4, \"Dia2\" = ?5, \"Aciertos\" = ?6, "
+                    "\"Sorteos\" = ?7, \"3\" = ?8, \"4\" = ?9, \"5\" = ?10, \"5C\" = ?11, "
+                    "\"6\" = ?12") +
+        kFirstRow + "\"Peña\")";
+    Statement s(db, sql.c_str());
+    int rc = s.prepared();
+    const auto bindAll = [&] {
+        int b = s.bind(1, row.Diasajugar);
+        b = b != SQLITE_OK ? b : s.bindReal(2, static_cast<double>(row.Dinero));
+        b = b != SQLITE_OK ? b : s.bind(3, row.Nombre);
+        b = b != SQLITE_OK ? b : s.bindDate(4, row.Dia1);
+        b = b != SQLITE_OK ? b : s.bindDate(5, row.Dia2);
+        b = b != SQLITE_OK ? b : s.bind(6, row.Aciertos);
+        b = b != SQLITE_OK ? b : s.bind(7, row.Sorteos);
+        b = b != SQLITE_OK ? b : s.bind(8, row.Premio3);
+        b = b != SQLITE_OK ? b : s.bind(9, row.Premio4);
+        b = b != SQLITE_OK ? b : s.bind(10, row.Premio5);
+        b = b != SQLITE_OK ? b : s.bind(11, row.Premio5C);
+        b = b != SQLITE_OK ? b : s.bind(12, row.Premio6);
+        return b;
+    };
+    if (rc == SQLITE_OK) {
+        rc = bindAll();
+    }
+    return rc == SQLITE_OK ? done(s.step()) : rc;
+}
+
 } // namespace
 
 ReportDatabase::ReportDatabase(std::filesystem::path folder)
@@ -409,60 +464,23 @@ DbResult ReportDatabase::ensure() const
 DbResult ReportDatabase::writePenanums(std::span<const std::string> lines) const
 {
     return withDatabase(
-        m_folder,
-        [lines](sqlite3* db) {
-            int rc = run(db, "DELETE FROM \"Peñanums\"");
-            Statement insert(db, "INSERT INTO \"Peñanums\" (\"Numeros\") VALUES (?1)");
-            if (rc == SQLITE_OK) {
-                rc = insert.prepared();
-            }
-            for (const std::string& line : lines) {
-                if (rc != SQLITE_OK) {
-                    break;
-                }
-                rc = insert.bind(1, line);
-                if (rc == SQLITE_OK) {
-                    rc = done(insert.step());
-                }
-                insert.reset();
-            }
-            return rc;
-        },
-        true);
+        m_folder, [lines](sqlite3* db) { return putPenanums(db, lines); }, true);
 }
 
 DbResult ReportDatabase::writePena(const PenaRow& row) const
 {
     return withDatabase(
+        m_folder, [&row](sqlite3* db) { return putPena(db, row); }, true);
+}
+
+DbResult ReportDatabase::writePenaReport(std::span<const std::string> lines,
+                                         const PenaRow& row) const
+{
+    return withDatabase(
         m_folder,
-        [&row](sqlite3* db) {
-            const std::string sql =
-                std::string("UPDATE \"Peña\" SET \"Diasajugar\" = ?1, \"Dinero\" = ?2, "
-                            "\"Nombre\" = ?3, \"Dia1\" = ?4, \"Dia2\" = ?5, \"Aciertos\" = ?6, "
-                            "\"Sorteos\" = ?7, \"3\" = ?8, \"4\" = ?9, \"5\" = ?10, \"5C\" = ?11, "
-                            "\"6\" = ?12") +
-                kFirstRow + "\"Peña\")";
-            Statement s(db, sql.c_str());
-            int rc = s.prepared();
-            const auto bindAll = [&] {
-                int b = s.bind(1, row.Diasajugar);
-                b = b != SQLITE_OK ? b : s.bindReal(2, static_cast<double>(row.Dinero));
-                b = b != SQLITE_OK ? b : s.bind(3, row.Nombre);
-                b = b != SQLITE_OK ? b : s.bindDate(4, row.Dia1);
-                b = b != SQLITE_OK ? b : s.bindDate(5, row.Dia2);
-                b = b != SQLITE_OK ? b : s.bind(6, row.Aciertos);
-                b = b != SQLITE_OK ? b : s.bind(7, row.Sorteos);
-                b = b != SQLITE_OK ? b : s.bind(8, row.Premio3);
-                b = b != SQLITE_OK ? b : s.bind(9, row.Premio4);
-                b = b != SQLITE_OK ? b : s.bind(10, row.Premio5);
-                b = b != SQLITE_OK ? b : s.bind(11, row.Premio5C);
-                b = b != SQLITE_OK ? b : s.bind(12, row.Premio6);
-                return b;
-            };
-            if (rc == SQLITE_OK) {
-                rc = bindAll();
-            }
-            return rc == SQLITE_OK ? done(s.step()) : rc;
+        [lines, &row](sqlite3* db) {
+            const int rc = putPenanums(db, lines);
+            return rc == SQLITE_OK ? putPena(db, row) : rc;
         },
         true);
 }
@@ -659,6 +677,17 @@ session::Message writeFailureMessage(const DbResult& result)
     }
     return session::writeFailedMessage("guardar los datos del informe en Kalibet.db",
                                        result.detail + " (" + std::to_string(result.code) + ").");
+}
+
+session::Message reportRefusedMessage(std::string_view nombre, const DbResult& result)
+{
+    const std::string_view name = domain::trimSpaces(nombre);
+    const std::string reason = result.status == DbStatus::PermissionDenied
+                                   ? std::string("No hay permiso para escribir en Kalibet.db.")
+                                   : result.detail + " (" + std::to_string(result.code) + ").";
+    return {"No es posible mostrar el informe de la Peña " + std::string(name) +
+                ": no se han podido guardar sus datos en Kalibet.db. " + reason,
+            "Error", session::Icon::Warning};
 }
 
 std::string isoDate(domain::DayCount day)

@@ -115,6 +115,10 @@ public:
     DbResult writePenanums(std::span<const std::string> lines) const;
     /// "Peña": its first row overwritten.
     DbResult writePena(const PenaRow& row) const;
+    /// The copy of the peña shown, both tables in one transaction: "Peñanums" as
+    /// writePenanums and "Peña" as writePena, or neither, so the report never shows one peña's
+    /// bets under another's header.
+    DbResult writePenaReport(std::span<const std::string> lines, const PenaRow& row) const;
     /// "Informe": "Frase" of its first row overwritten.
     DbResult writeInforme(std::string_view frase) const;
     /// "Sorteos": its first row overwritten ("Diasajugar" only when given).
@@ -138,6 +142,10 @@ session::Message rebuiltMessage();
 /// The message for a failed write of the report database: "Error de permiso" when the folder
 /// refuses writing, otherwise a message naming the failure. Only for a result that is not ok().
 session::Message writeFailureMessage(const DbResult& result);
+
+/// The peña report refused: the copy of the peña `nombre` could not be written to Kalibet.db, so
+/// the report would show another peña. Only for a result that is not ok().
+session::Message reportRefusedMessage(std::string_view nombre, const DbResult& result);
 
 /// Dates as the database holds them: "2026-12-13" (ISO 8601); a day count of 0 (no date) is
 /// held as NULL.

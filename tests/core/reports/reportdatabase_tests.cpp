@@ -357,6 +357,60 @@ TEST(ReportDatabase, WriteOnAFullDiskLeavesTheDatabaseAsItWas)
     EXPECT_FALSE(dir.exists("Kalibet.db.bad"));
 }
 
+// The copy of the peña shown goes in whole or not at all: a failed write never leaves one peña's
+// bets under another peña's header.
+TEST(ReportDatabase, ThePenaCopyIsWrittenWholeOrNotAtAll)
+{
+    TempDir dir;
+    const ReportDatabase db(dir.path());
+    const std::vector<std::string> before = {" 1- 2- 3- 4- 5- 6", " 7- 8- 9-10-11-12"};
+    ASSERT_TRUE(db.writePenaReport(before, samplePena("Antes")).ok());
+    PenaData data;
+    ASSERT_TRUE(db.readPena(data).ok());
+    EXPECT_EQ(data.numeros, before);
+    EXPECT_EQ(data.pena, samplePena("Antes"));
+
+    // Another connection holds the write lock: the write waits, then fails; readers still read
+    // the peña of before, whole.
+    const std::vector<std::string> after = {"13-14-15-16-17-18"};
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "Kalibet.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const auto locked = db.writePenaReport(after, samplePena("Después"));
+        EXPECT_EQ(locked.status, DbStatus::Failed);
+        EXPECT_EQ(locked.code & 0xff, SQLITE_BUSY);
+        ASSERT_TRUE(db.readPena(data).ok());
+        EXPECT_EQ(data.numeros, before);
+        EXPECT_EQ(data.pena.Nombre, "Antes");
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+
+    // A full disk in the middle of the bets: the header of before stays with its bets.
+    const auto size = static_cast<off_t>(dir.read("Kalibet.db").size());
+    std::vector<std::string> big;
+    for (int i = 0; i < 205; ++i) {
+        big.push_back(std::string(300, static_cast<char>('a' + i % 26)));
+    }
+    const auto result = kt::runInChild(
+        [&] {
+            return ReportDatabase(dir.path()).writePenaReport(big, samplePena("Llena")).ok() ? 0
+                                                                                             : 1;
+        },
+        {.fileSizeLimit = size, .ignoreFileSizeSignal = true, .dropPrivileges = false});
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 1);
+    ASSERT_TRUE(db.readPena(data).ok());
+    EXPECT_EQ(data.numeros, before);
+    EXPECT_EQ(data.pena.Nombre, "Antes");
+
+    ASSERT_TRUE(db.writePenaReport(after, samplePena("Después")).ok());
+    ASSERT_TRUE(db.readPena(data).ok());
+    EXPECT_EQ(data.numeros, after);
+    EXPECT_EQ(data.pena.Nombre, "Después");
+}
+
 TEST(ReportDatabase, ReadOnlyFolderReportsPermissionDeniedAndChangesNothing)
 {
     TempDir dir;
