@@ -35,6 +35,9 @@ void QtDialogs::message(QWidget* parent, const session::Message& message)
 {
     QMessageBox box(qtIcon(message.icon), qs(message.title), qs(message.text), QMessageBox::Ok,
                     parent);
+    // Texts carry names the user typed and data from files and the network: shown as they are,
+    // never read as markup ("<b>BAR</b>" is a name, not bold text).
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -42,6 +45,7 @@ bool QtDialogs::question(QWidget* parent, const session::Message& message)
 {
     QMessageBox box(qtIcon(message.icon), qs(message.title), qs(message.text),
                     QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Sí"));
     box.button(QMessageBox::No)->setText(QStringLiteral("No"));
     return box.exec() == QMessageBox::Yes;

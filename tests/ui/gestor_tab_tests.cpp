@@ -1,4 +1,5 @@
 #include "childprocess.h"
+#include "dialogs.h"
 #include "domain/rules.h"
 #include "gestortab.h"
 #include "prizechart.h"
@@ -10,18 +11,22 @@
 #include "session/session.h"
 #include "uifixture.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPdfDocument>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -709,6 +714,54 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("Múltiple")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("294 euros")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("Los del bar")), qPrintable(text));
+    }
+
+    // Message boxes show their text as it is: a peña named like markup is named as typed.
+    void theDeleteQuestionShowsTheNameAsTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("tags") << QStringLiteral("<b>BAR</b>");
+        QTest::newRow("an entity") << QStringLiteral("A&lt;B");
+    }
+
+    void theDeleteQuestionShowsTheNameAsTyped()
+    {
+        QFETCH(QString, name);
+        UiFixture f(kToday);
+        storage::PenaRecord p = sencilla();
+        p.Nombre = name.toStdString();
+        p.Nombre.resize(20, ' ');
+        f.writePenas({p, reducida()});
+        ui::QtDialogs real;
+        Manager m(f, &real);
+        const auto before = f.dir.read("kaliapu.dat");
+        m.click(0);
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        bool answered = false;
+        // The question is modal: it is read and answered "No" from inside its own event loop.
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                QTimer::singleShot(20, &m.tab, answer);
+                return;
+            }
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (label != nullptr) {
+                shown = label->text();
+                format = label->textFormat();
+            }
+            answered = true;
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        };
+        QTimer::singleShot(0, &m.tab, answer);
+        QTest::mouseClick(m.tab.command3, Qt::LeftButton);
+        QVERIFY(answered);
+        QCOMPARE(shown, QStringLiteral("¿Seguro que quieres eliminar la Peña ") + name +
+                            QStringLiteral("?"));
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(f.dir.read("kaliapu.dat"), before);
+        QCOMPARE(m.deleted, 0);
     }
 };
 
