@@ -69,6 +69,11 @@ const Literal kLiterals[] = {
      "No conectado: Compruebe la conexión a internet. Si es correcta, pruebe más tarde ya que no "
      "es posible conectar con el servidor de ONLAE.",
      "Error de conexión", Icon::Warning},
+    {"refused by the service", kalibet::results::refusedMessage,
+     "El servicio de resultados ha rechazado la conexión (403 - Forbidden): no atiende las "
+     "peticiones de este programa en este momento. Pruebe más tarde, o cargue los sorteos de un "
+     "archivo con \"Importar sorteos (CSV)...\" del menú General.",
+     "Conexión rechazada", Icon::Warning},
     {"peña report refused, locked",
      [] {
          kalibet::reports::DbResult locked;

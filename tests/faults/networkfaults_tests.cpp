@@ -144,6 +144,33 @@ TEST(NetworkFaults, TheUpdateEndsLeavesTheArchiveAndSaysWhy)
     }
 }
 
+// The operator's web application firewall turns some clients away with "403 Forbidden" and a
+// short HTML page: the user learns that the service refused the connection and how else to bring
+// the draws in; the page is never taken for the service's answer.
+TEST(NetworkFaults, AFirewallThatRefusesUsIsToldAsARefusal)
+{
+    ServerReply refusal = ServerReply::withStatus(403, "Forbidden", kt::firewallPage());
+    refusal.headers = {{"Content-Type", "text/html; charset=iso-8859-1"}};
+    ServerReply bare = refusal; // HTTP/2 and some proxies send no reason phrase
+    bare.reason.clear();
+    for (const ServerReply& reply : {refusal, bare}) {
+        kt::TestHttpServer server([&reply](const kt::SeenRequest&) { return reply; });
+        Folder f;
+        const auto before = f.dir.read(storage::DrawArchive::kFileName);
+        results::CurlHttpClient http(shortOptions(results::CurlOptions::forResults()));
+        results::OnlineUpdate update(http, server.baseUrl());
+
+        const std::vector<session::Message> shown = runUpdate(update, f.s);
+        EXPECT_EQ(shown, std::vector{results::refusedMessage()}) << reply.reason;
+        EXPECT_FALSE(contains(shown, results::corruptDataMessage().text));
+        EXPECT_EQ(server.requests().size(), 1U) << "no request again";
+        EXPECT_EQ(f.dir.read(storage::DrawArchive::kFileName), before);
+        EXPECT_EQ(f.s.archive().drawCount(), 397U);
+        EXPECT_FALSE(update.parseFailed());
+        EXPECT_FALSE(f.dir.exists("kalinume.tmp"));
+    }
+}
+
 TEST(NetworkFaults, NumbersOutOfRangeLeaveTheArchiveAndSayTheDataAreCorrupt)
 {
     std::vector<storage::DrawRecord> bad(real().end() - 30, real().end());

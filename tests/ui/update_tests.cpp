@@ -228,6 +228,37 @@ private Q_SLOTS:
         QCOMPARE(f.dir.read("kalinume.dat"), before);
     }
 
+    // A web application firewall answers "403 Forbidden" with a page of its own: one message
+    // that the service refused the connection, and the update ends at once (no not-connected
+    // message five seconds later).
+    void aFirewallRefusalEndsTheUpdateAtOnce()
+    {
+        TestHttpServer server([](const testing::SeenRequest&) {
+            return ServerReply::withStatus(
+                403, "Forbidden",
+                "<html><head><title>403 Forbidden</title></head><body><h1>Access Denied</h1>"
+                "Request blocked. Reference #18.5f2e1b17.1734250000.3a9c2f</body></html>");
+        });
+        results::CurlHttpClient http(quickOptions());
+        UiFixture f(domain::dayCountFromCivil(2025, 8, 10));
+        const auto real = testing::loadRealDraws();
+        f.writeDraws(std::vector<storage::DrawRecord>(real.end() - 10, real.end()));
+        const auto before = f.dir.read("kalinume.dat");
+        ui::Principal& w = f.window(&http, server.baseUrl());
+        QVERIFY(w.startup());
+        f.dialogs.shown.clear();
+        w.startUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 15000);
+        QCOMPARE(f.dialogs.titles(), QStringList{QStringLiteral("Conexión rechazada")});
+        QVERIFY(QString::fromStdString(f.dialogs.shown.front().text)
+                    .contains(QStringLiteral("\"Importar sorteos (CSV)...\"")));
+        QVERIFY(!w.transfer()->timer1()->isActive());
+        QVERIFY(!w.transfer()->updateRunning());
+        QVERIFY(w.transfer()->label6->text().isEmpty());
+        QCOMPARE(w.transfer()->progressBar1->value(), 0);
+        QCOMPARE(f.dir.read("kalinume.dat"), before);
+    }
+
     // An archive 120 days behind: the window makes the successive requests the update asks for,
     // oldest first, and ends with every draw in.
     void anArchiveFarBehindIsFilledRequestByRequest()

@@ -20,6 +20,8 @@ constexpr int kParsed = 5;
 constexpr int kFinishing = 7;
 // The not-connected message comes on this tick when no answer arrived.
 constexpr int kGiveUpTick = 5;
+// The status of an answer that turns us away.
+constexpr int kForbidden = 403;
 // The draw-count slider shows at most this many new draws.
 constexpr int kMaxSliderAfterUpdate = 8;
 
@@ -30,6 +32,14 @@ session::Message notConnectedMessage()
     return {"No conectado: Compruebe la conexión a internet. Si es correcta, pruebe más tarde ya "
             "que no es posible conectar con el servidor de ONLAE.",
             "Error de conexión", session::Icon::Warning};
+}
+
+session::Message refusedMessage()
+{
+    return {"El servicio de resultados ha rechazado la conexión (403 - Forbidden): no atiende "
+            "las peticiones de este programa en este momento. Pruebe más tarde, o cargue los "
+            "sorteos de un archivo con \"Importar sorteos (CSV)...\" del menú General.",
+            "Conexión rechazada", session::Icon::Warning};
 }
 
 session::Message missingDrawsMessage(domain::DayCount from)
@@ -80,6 +90,21 @@ void OnlineUpdate::reportMissing(UpdateStep& step) const
     step.messages.push_back(missingDrawsMessage(from));
 }
 
+void OnlineUpdate::giveUp(UpdateStep& step, const session::Message& message)
+{
+    step.messages.push_back(message);
+    m_panel.timerEnabled = false;
+    m_panel.progress = 0;
+    m_panel.label6.clear();
+    reportMissing(step);
+    if (m_seriesNew > 0) {
+        // The draws of the earlier requests are in: the views show them.
+        m_newDrawCount = m_seriesNew;
+        refreshAfter(step, m_newDrawCount);
+    }
+    step.panel = m_panel;
+}
+
 OnlineUpdate::Start OnlineUpdate::start(const storage::DrawArchive& archive, domain::DayCount today)
 {
     Start result;
@@ -116,6 +141,14 @@ UpdateStep OnlineUpdate::request()
         return step;
     }
     TraeResult answer = trae(m_http, m_url);
+    if (answer.status == kForbidden) {
+        m_body.clear();
+        m_bodyLength = 0;
+        m_panel.label58 = "0";
+        m_updatePhase = kWaiting;
+        giveUp(step, refusedMessage());
+        return step;
+    }
     if (answer.message) {
         step.messages.push_back(*answer.message);
     }
@@ -142,17 +175,7 @@ UpdateStep OnlineUpdate::tick(session::Session& session)
 
     // Label6 still reads "CONECTANDO AL SERVIDOR" exactly when no answer came.
     if (m_updateTicks == kGiveUpTick && m_bodyLength <= kShortestAnswer) {
-        step.messages.push_back(notConnectedMessage());
-        m_panel.timerEnabled = false;
-        m_panel.progress = 0;
-        m_panel.label6.clear();
-        reportMissing(step);
-        if (m_seriesNew > 0) {
-            // The draws of the earlier requests are in: the views show them.
-            m_newDrawCount = m_seriesNew;
-            refreshAfter(step, m_newDrawCount);
-        }
-        step.panel = m_panel;
+        giveUp(step, notConnectedMessage());
         return step;
     }
 

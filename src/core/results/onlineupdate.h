@@ -103,7 +103,9 @@ public:
     /// The request of the started update (or the next one of a series): one GET of the request
     /// address. Shows the characters
     /// received in Label58, "BUSCANDO SORTEOS" for an answer longer than 100 characters, and
-    /// enables Timer1. The download error message when the server answered another status.
+    /// enables Timer1. The download error message when the server answered another status; an
+    /// answer "403 Forbidden" ends the update at once with refusedMessage() instead (the
+    /// connection works: the not-connected message would send the user the wrong way).
     UpdateStep request();
 
     /// One tick of Timer1. Saves the answer to the download copy and runs the results parse and
@@ -130,6 +132,9 @@ private:
     static void refreshAfter(UpdateStep& step, int newDrawCount);
     /// The message that draws are missing from the first day of the request under way.
     void reportMissing(UpdateStep& step) const;
+    /// Ends the update without an answer to parse: `message`, the panel cleared, and the draws
+    /// of the earlier requests of a series shown.
+    void giveUp(UpdateStep& step, const session::Message& message);
 
     HttpClient& m_http;
     std::string m_host;
@@ -149,6 +154,10 @@ private:
 
 /// "No conectado: ..." ("Error de conexión", warning).
 session::Message notConnectedMessage();
+/// The results service answered "403 Forbidden": it turns this program away (a web application
+/// firewall does so with some clients), so trying again at once would not help. Names the other
+/// way to bring the draws in ("Conexión rechazada", warning).
+session::Message refusedMessage();
 /// "Faltan los sorteos desde el <long date>. ..." ("Sorteos incompletos", warning): a series of
 /// requests stopped before it reached today.
 session::Message missingDrawsMessage(domain::DayCount from);

@@ -15,6 +15,7 @@ TraeResult trae(HttpClient& http, const std::string& url)
     if (r.failed() || r.status == 0) {
         return result;
     }
+    result.status = r.status;
     if (r.status != 200) {
         result.message = downloadErrorMessage(r.status, r.statusText);
         return result;

@@ -16,6 +16,8 @@ struct TraeResult
     /// "Error al descargar la página: <status> - <status text>" ("Error", error icon) when the
     /// server answered with another status. No message when no answer came at all.
     std::optional<session::Message> message;
+    /// The status of the answer; 0 when no answer came.
+    int status = 0;
 };
 
 /// One GET of `url`. Every failure (no network, time-out, answer too large) gives the empty text.

@@ -84,6 +84,13 @@ storage::DrawRecord sampleDraw(int year, int month, int day, int seed)
     return d;
 }
 
+std::string firewallPage()
+{
+    return "<html><head><title>403 Forbidden</title></head><body><h1>Access Denied</h1>You "
+           "don't have permission to access this page on this server.<p>Reference "
+           "#18.5f2e1b17.1734250000.3a9c2f</p></body></html>\n";
+}
+
 } // namespace kalibet::testing
 
 namespace kalibet::session {

@@ -24,6 +24,9 @@ std::string serviceAnswer(std::span<const storage::DrawRecord> newestFirst);
 /// The draws of `oldestFirst` reversed.
 std::vector<storage::DrawRecord> newestFirst(std::span<const storage::DrawRecord> oldestFirst);
 
+/// The short page a web application firewall sends with "403 Forbidden" (over 100 characters).
+std::string firewallPage();
+
 /// A draw of this date with made-up but valid numbers.
 storage::DrawRecord sampleDraw(int year, int month, int day, int seed = 0);
 

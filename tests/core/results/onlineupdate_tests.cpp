@@ -158,6 +158,37 @@ TEST(OnlineUpdate, AnErrorStatusThenNotConnectedOnTheFifthTick)
     EXPECT_TRUE(update.tick(f.session).messages.empty()) << "the timer is off";
 }
 
+// A web application firewall in front of the service answers some clients "403 Forbidden" with
+// a short page of its own. The connection works: the user is told the service refused it and
+// where else the draws come from, at once, and nothing of the page is parsed.
+TEST(OnlineUpdate, AnAnswerThatRefusesUsEndsAtOnceAndPointsToTheImport)
+{
+    Fixture f({sampleDraw(2025, 1, 18)});
+    const auto before = f.archiveBytes();
+    FakeHttp http;
+    http.reply = {403, "Forbidden", kt::firewallPage(), {}};
+    results::OnlineUpdate update(http);
+    const auto requested = startAndRequest(update, f);
+    EXPECT_EQ(requested.messages, std::vector{results::refusedMessage()});
+    EXPECT_EQ(requested.messages[0].title, "Conexión rechazada");
+    EXPECT_NE(requested.messages[0].text.find("(403 - Forbidden)"), std::string::npos);
+    EXPECT_NE(requested.messages[0].text.find("\"Importar sorteos (CSV)...\""), std::string::npos);
+    EXPECT_EQ(requested.panel, kGaveUp);
+    EXPECT_FALSE(requested.refreshes.escruta);
+    EXPECT_FALSE(requested.refreshes.drawStatus);
+    EXPECT_TRUE(update.body().empty());
+    EXPECT_TRUE(update.tick(f.session).messages.empty()) << "the timer is off";
+    EXPECT_FALSE(update.parseFailed());
+    EXPECT_EQ(f.archiveBytes(), before);
+    EXPECT_FALSE(f.dir.exists("kaliwww.txt") && !f.dir.read("kaliwww.txt").empty());
+
+    // Another status keeps its download error, then the not-connected message.
+    http.reply = {401, "Unauthorized", kt::firewallPage(), {}};
+    const auto other = startAndRequest(update, f);
+    EXPECT_EQ(other.messages, std::vector{results::downloadErrorMessage(401, "Unauthorized")});
+    EXPECT_TRUE(other.panel.timerEnabled);
+}
+
 TEST(OnlineUpdate, AnAnswerOfOneHundredCharactersIsNoAnswer)
 {
     for (const std::size_t size : {std::size_t{0}, std::size_t{100}, std::size_t{101}}) {
@@ -404,6 +435,9 @@ TEST(OnlineUpdate, AFailureInTheMiddleOfASeriesKeepsWhatCameBefore)
         {"404",
          {404, "Not Found", "<html>no</html>", {}},
          {results::downloadErrorMessage(404, "Not Found"), results::notConnectedMessage()}},
+        {"403 of a firewall",
+         {403, "Forbidden", kt::firewallPage(), {}},
+         {results::refusedMessage()}},
         {"not the service's answer",
          kt::okReply("{\"error\":\"" + std::string(300, '-') + "\"}"),
          {results::corruptDataMessage()}},
