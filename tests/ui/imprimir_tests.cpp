@@ -16,11 +16,14 @@
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace kalibet;
@@ -139,6 +142,48 @@ float f32At(const std::vector<std::uint8_t>& bytes, std::size_t offset)
     std::memcpy(&v, bytes.data() + offset, 4);
     return v;
 }
+
+/// Dialogs whose print preview is Qt's own preview widget: it draws the pages in its preview
+/// pass, then "prints" them into a PDF file as its print button does.
+class PreviewWidgetDialogs final : public ui::Dialogs
+{
+public:
+    void message(QWidget* parent, const session::Message& m) override { fake.message(parent, m); }
+    bool question(QWidget* parent, const session::Message& m) override
+    {
+        return fake.question(parent, m);
+    }
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override
+    {
+        return fake.openFileName(parent, title, filter);
+    }
+    QString saveFileName(QWidget* parent, const QString& title, const QString& filter) override
+    {
+        return fake.saveFileName(parent, title, filter);
+    }
+    bool printDialog(QWidget* parent, QPrinter& printer) override
+    {
+        return fake.printDialog(parent, printer);
+    }
+    void printPreview(QWidget*, QPrinter& printer,
+                      const std::function<void(QPrinter*)>& paint) override
+    {
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, paint);
+        preview.updatePreview();
+        previewPages = preview.pageCount();
+        messagesAfterPreview = fake.shown.size();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        preview.print();
+    }
+    void openLink(QWidget* parent, const QUrl& url) override { fake.openLink(parent, url); }
+
+    FakeDialogs fake;
+    QString printTo;
+    int previewPages = 0;
+    std::size_t messagesAfterPreview = 0;
+};
 
 } // namespace
 
@@ -536,6 +581,34 @@ private Q_SLOTS:
             QTest::mouseClick(w.command3, Qt::LeftButton);
             QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
             QCOMPARE(f.dialogs.shown[0], printing::pdfFailedMessage(nowhere.toStdString()));
+        }
+    }
+
+    // Through Qt's own preview: its preview pass draws the slips without a word, even ones
+    // that will not fit; its print button is checked and a failure reported.
+    void theRealPreviewDrawsQuietlyAndChecksItsPrint()
+    {
+        struct Case
+        {
+            float x;
+            bool prints;
+        };
+        for (const Case c : {Case{10, true}, Case{100, false}}) {
+            PrintFixture f({makeSimplePena("Uno", runs(11), "Lunes", kToday)}, c.x, 20);
+            PreviewWidgetDialogs dialogs;
+            dialogs.printTo = f.path("vista.pdf");
+            ui::Imprimir w(*f.session, 1, dialogs);
+            w.setAttribute(Qt::WA_DeleteOnClose, false);
+            QTest::mouseClick(w.command3, Qt::LeftButton);
+            QCOMPARE(dialogs.previewPages, 2);
+            QCOMPARE(dialogs.messagesAfterPreview, std::size_t{0});
+            QCOMPARE(QFile::exists(dialogs.printTo), c.prints);
+            QCOMPARE(dialogs.fake.shown.size(), std::size_t{c.prints ? 0U : 1U});
+            if (!c.prints) {
+                QCOMPARE(
+                    dialogs.fake.shown[0].text.rfind("Los boletos no caben en el papel elegido", 0),
+                    std::size_t{0});
+            }
         }
     }
 

@@ -574,14 +574,14 @@ private Q_SLOTS:
             QTest::keyClicks(editing->text1, QStringLiteral("X"));
         }
 
-        QTRY_COMPARE(openWindows("Crea"), 0);
-        QTRY_VERIFY(editing == nullptr && chooser == nullptr);
-        QVERIFY(w.crea() == nullptr);
-        QVERIFY(w.creamenu() == nullptr);
         const std::vector<storage::PenaRecord> after = f.readPenas();
         QCOMPARE(after.size(), std::size_t{2});
         QVERIFY(after[0] == before[1]);
         QVERIFY(after[1] == before[2]);
+        QTRY_COMPARE(openWindows("Crea"), 0);
+        QTRY_VERIFY(editing == nullptr && chooser == nullptr);
+        QVERIFY(w.crea() == nullptr);
+        QVERIFY(w.creamenu() == nullptr);
     }
 
     // Without the main window ever becoming active, a new editor still closes the chooser and
