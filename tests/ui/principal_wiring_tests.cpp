@@ -539,12 +539,18 @@ private Q_SLOTS:
     void theLostDataPathLeavesNoEditorAndThePenasIntact()
     {
         UiFixture f(kToday);
-        ui::Principal& w = started(f);
+        std::vector<storage::PenaRecord> penas = threePenas();
+        penas.push_back(
+            testing::makeSimplePena("Cuatro", {{41, 42, 43, 44, 45, 46}}, "Todos", december(1)));
+        f.writeDraws(fourDraws());
+        f.writePenas(penas);
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
         w.show();
         activate(&w);
         QCOMPARE(w.session().activationCount, 1);
         const std::vector<storage::PenaRecord> before = f.readPenas();
-        QCOMPARE(before.size(), std::size_t{3});
+        QCOMPARE(before.size(), std::size_t{4});
 
         w.tabs()->setCurrentIndex(4);
         QTest::mouseClick(w.crear()->command4, Qt::LeftButton); // "Manual"
@@ -568,16 +574,18 @@ private Q_SLOTS:
         selectPena(w, 0);
         f.dialogs.answers = {true};
         QTest::mouseClick(w.gestor()->command3, Qt::LeftButton); // "Eliminar peña"
-        QCOMPARE(f.readPenas().size(), std::size_t{2});
+        QCOMPARE(f.readPenas().size(), std::size_t{3});
         if (editing != nullptr && editing->isVisible()) {
             activate(editing);
             QTest::keyClicks(editing->text1, QStringLiteral("X"));
         }
 
+        // Record 3 now holds "Cuatro": it must still be "Cuatro".
         const std::vector<storage::PenaRecord> after = f.readPenas();
-        QCOMPARE(after.size(), std::size_t{2});
+        QCOMPARE(after.size(), std::size_t{3});
         QVERIFY(after[0] == before[1]);
         QVERIFY(after[1] == before[2]);
+        QVERIFY(after[2] == before[3]);
         QTRY_COMPARE(openWindows("Crea"), 0);
         QTRY_VERIFY(editing == nullptr && chooser == nullptr);
         QVERIFY(w.crea() == nullptr);
