@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -969,6 +970,12 @@ private Q_SLOTS:
             QVERIFY2(crea->listView5->fontMetrics().horizontalAdvance(line) <
                          crea->listView5->viewport()->width(),
                      qPrintable(what));
+            // With KALIBET_SCREENSHOTS set to a folder, a picture for a person to look at.
+            const QString folder = qEnvironmentVariable("KALIBET_SCREENSHOTS");
+            if (!folder.isEmpty()) {
+                QVERIFY(crea->grab().save(
+                    QDir(folder).filePath(QStringLiteral("crea-reducida-%1.png").arg(n))));
+            }
             crea->forceClose();
         }
     }
