@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace kalibet::ui {
@@ -187,8 +189,23 @@ bool Crea::start()
          std::initializer_list<QWidget*>{label6, label7, text2, hScroll1, command4, command5}) {
         w->setVisible(editing);
     }
+    fitBetList();
     refresh();
     return true;
+}
+
+void Crea::fitBetList()
+{
+    // A line is two characters a number and a "-" between two, in a fixed-width font: the
+    // widest takes that many digits, plus the frame, the item's margins and a vertical scroll
+    // bar.
+    const int numbers = std::max(1, m_editor.numbersPerBet());
+    const QFontMetrics metrics(listView5->font());
+    const int text = metrics.horizontalAdvance(QString(3 * numbers - 1, QLatin1Char('8')));
+    const int chrome = 2 * listView5->frameWidth() +
+                       listView5->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                       4 * metrics.averageCharWidth();
+    listView5->setMinimumWidth(std::max(200, text + chrome));
 }
 
 Crea* Crea::openWindow(session::Session& session, Dialogs& dialogs, QWidget* owner)

@@ -93,6 +93,8 @@ private:
     void buildWidgets();
     /// Shows the editor's state.
     void refresh();
+    /// Makes the bet list wide enough for a whole line of the bet size (up to 20 numbers).
+    void fitBetList();
     /// Shows an action's messages, tells about a write, closes when asked.
     void apply(const creation::Outcome& outcome);
     void nameEdited(const QString& text);

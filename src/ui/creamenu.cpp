@@ -165,6 +165,7 @@ void Creamenu::listClicked(int place)
 
 void Creamenu::openEditor()
 {
+    Q_EMIT editorOpening();
     // The chooser leaves the editor empty and open across saves.
     m_session.editorPrefilled = 0;
     m_session.editingPena = 0;

@@ -54,6 +54,8 @@ public:
     QTimer* timer1 = nullptr;
 
 Q_SIGNALS:
+    /// An editor is about to open: any other editor must close first.
+    void editorOpening();
     /// The editor was opened (the main window connects its signals).
     void editorOpened(kalibet::ui::Crea* editor);
 

@@ -30,12 +30,21 @@ void named(QWidget* w, const char* name)
     w->setObjectName(QString::fromLatin1(name));
 }
 
+/// The same peña, as far as a print shows it: its name, days, bets and creation date (the
+/// scrutiny may change its prize counters meanwhile).
+bool samePrint(const storage::PenaRecord& a, const storage::PenaRecord& b)
+{
+    return a.Nombre == b.Nombre && a.Diasajugar == b.Diasajugar && a.NumApuestas == b.NumApuestas &&
+           a.Dia1 == b.Dia1 && printing::printedBets(a) == printing::printedBets(b);
+}
+
 } // namespace
 
 Imprimir::Imprimir(session::Session& session, int penaNumber, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , m_session(session)
     , m_dialogs(dialogs)
+    , m_penaNumber(penaNumber)
     , m_pena(session.penas().read(penaNumber))
 {
     named(this, "Imprimir");
@@ -169,11 +178,27 @@ printing::PrintJob Imprimir::job(printing::PaperKind paper) const
 
 void Imprimir::preparePrinter(QPrinter& printer) const
 {
-    // Positions are millimetres from the paper's edge, not from the printable area.
+    // The painter puts the origin where each job measures from (the paper's edge, or the
+    // printer's printable corner for official slips); the margins stay the printer's own.
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Portrait);
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // A PDF file has no unprintable edge.
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    }
     printer.setDocName(QStringLiteral("Boletos de la peña ") + label10->text());
+}
+
+bool Imprimir::penaUnchanged()
+{
+    const std::optional<storage::PenaRecord> now = m_session.penas().read(m_penaNumber);
+    if (m_pena && now && samePrint(*m_pena, *now)) {
+        return true;
+    }
+    m_dialogs.message(this, printing::penaChangedMessage());
+    close();
+    return false;
 }
 
 bool Imprimir::printOfficial()
@@ -188,6 +213,9 @@ bool Imprimir::printPlain()
 
 bool Imprimir::print(printing::PaperKind paper)
 {
+    if (!penaUnchanged()) {
+        return false;
+    }
     if (job(paper).empty()) {
         m_dialogs.message(this, printing::nothingToPrintMessage());
         return false;
@@ -198,7 +226,12 @@ bool Imprimir::print(printing::PaperKind paper)
         m_dialogs.message(this, printing::printCancelledMessage());
         return false;
     }
-    // Without any printer Qt falls back to a PDF file, which this dialog never names.
+    return output(paper, printer);
+}
+
+bool Imprimir::output(printing::PaperKind paper, QPrinter& printer)
+{
+    // Without any printer Qt falls back to a PDF file, which the printer dialog never names.
     const bool noDevice = printer.outputFormat() == QPrinter::NativeFormat
                               ? printer.printerName().isEmpty()
                               : printer.outputFileName().isEmpty();
@@ -206,19 +239,21 @@ bool Imprimir::print(printing::PaperKind paper)
         m_dialogs.message(this, printing::noPrinterMessage());
         return false;
     }
-    return output(paper, printer);
-}
-
-bool Imprimir::output(printing::PaperKind paper, QPrinter& printer)
-{
-    const QRectF page = printer.pageLayout().fullRect(QPageLayout::Millimeter);
-    const printing::Point size{page.width(), page.height()};
-    if (!printing::fitsPaper(*m_pena, options(paper), size)) {
-        m_dialogs.message(this, printing::paperTooSmallMessage(
-                                    size, printing::paperNeeded(*m_pena, options(paper))));
+    const printing::TicketOptions how = options(paper);
+    if (paper == printing::PaperKind::Official &&
+        !(how.offsetY >= printing::kPenaLineAboveGridMm)) {
+        m_dialogs.message(this, printing::penaLineOffThePaperMessage());
         return false;
     }
-    if (!printJob(job(paper), printer)) {
+    const printing::PrintJob tickets = job(paper);
+    const QSizeF room = roomMm(printer, tickets.origin());
+    const printing::Point size{room.width(), room.height()};
+    if (!printing::fitsPaper(*m_pena, how, size)) {
+        m_dialogs.message(
+            this, printing::paperTooSmallMessage(size, printing::paperNeeded(*m_pena, how)));
+        return false;
+    }
+    if (!printJob(tickets, printer)) {
         m_dialogs.message(this, printer.outputFormat() == QPrinter::PdfFormat
                                     ? printing::pdfFailedMessage(utf8(printer.outputFileName()))
                                     : printing::printFailedMessage(utf8(printer.printerName())));
@@ -229,19 +264,32 @@ bool Imprimir::output(printing::PaperKind paper, QPrinter& printer)
 
 void Imprimir::preview()
 {
-    const printing::PrintJob tickets = job(previewPaper());
+    if (!penaUnchanged()) {
+        return;
+    }
+    const printing::PaperKind paper = previewPaper();
+    const printing::PrintJob tickets = job(paper);
     if (tickets.empty()) {
         m_dialogs.message(this, printing::nothingToPrintMessage());
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer);
-    m_dialogs.printPreview(this, printer,
-                           [&tickets](QPrinter* target) { printJob(tickets, *target); });
+    m_dialogs.printPreview(this, printer, [this, paper, &tickets](QPrinter* target) {
+        if (isPreviewPass(*target)) {
+            printJob(tickets, *target);
+        } else {
+            // The preview's own print button: the same checks and reports as the buttons here.
+            (void)output(paper, *target);
+        }
+    });
 }
 
 bool Imprimir::saveAsPdf()
 {
+    if (!penaUnchanged()) {
+        return false;
+    }
     if (job(previewPaper()).empty()) {
         m_dialogs.message(this, printing::nothingToPrintMessage());
         return false;
@@ -261,6 +309,8 @@ bool Imprimir::saveAsPdf()
     preparePrinter(printer);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(partial);
+    // A PDF file has no unprintable edge.
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     if (!output(previewPaper(), printer)) {
         QFile::remove(partial);
         return false;
@@ -284,9 +334,10 @@ void Imprimir::showStoredOffsets()
 void Imprimir::offsetEdited(int box)
 {
     const printing::Point max = printing::maxOffsets(printing::kA4);
+    const printing::Point min = printing::minOffsets();
     const auto k = static_cast<std::size_t>(box);
-    const printing::OffsetInput input =
-        printing::parseOffset(utf8(text1[k]->text()), box == 0 ? max.x : max.y);
+    const printing::OffsetInput input = printing::parseOffset(
+        utf8(text1[k]->text()), box == 0 ? max.x : max.y, box == 0 ? min.x : min.y);
     float x = m_session.settings.printOffset1;
     float y = m_session.settings.printOffset2;
     if (input.status == printing::OffsetStatus::Valid) {
@@ -307,12 +358,20 @@ void Imprimir::offsetEdited(int box)
 void Imprimir::offsetLeft(int box)
 {
     const auto k = static_cast<std::size_t>(box);
-    if (!text1[k]->text().trimmed().isEmpty()) {
+    const printing::Point max = printing::maxOffsets(printing::kA4);
+    const printing::Point min = printing::minOffsets();
+    const printing::OffsetStatus status =
+        printing::parseOffset(utf8(text1[k]->text()), box == 0 ? max.x : max.y,
+                              box == 0 ? min.x : min.y)
+            .status;
+    if (status != printing::OffsetStatus::Empty && status != printing::OffsetStatus::TooSmall) {
         return;
     }
     // The stored value goes back first, so the message's own focus change finds the box filled.
     showStoredOffsets();
-    m_dialogs.message(this, printing::blankOffsetMessage());
+    m_dialogs.message(this, status == printing::OffsetStatus::Empty
+                                ? printing::blankOffsetMessage()
+                                : printing::offsetTooSmallMessage());
 }
 
 } // namespace kalibet::ui

@@ -33,8 +33,9 @@ class Imprimir final : public QWidget
 public:
     static constexpr const char* kCaption = "Imprimir boletos";
 
-    /// Opens for peña record `penaNumber` (1-based), read again from the peña file so that what
-    /// prints is what the file holds. The buttons stay disabled when the record cannot be read.
+    /// Opens for peña record `penaNumber` (1-based), read from the peña file so that what prints
+    /// is what the file holds. The buttons stay disabled when the record cannot be read. Every
+    /// print reads the record again: a peña deleted or changed since is never printed.
     Imprimir(session::Session& session, int penaNumber, Dialogs& dialogs,
              QWidget* parent = nullptr);
 
@@ -51,7 +52,8 @@ public:
     /// An adjustment box changed (`box` 0 for X, 1 for Y): a number within the paper is stored
     /// at once; anything else puts the stored values back.
     void offsetEdited(int box);
-    /// An adjustment box was left: an empty one gets its stored value back and a message.
+    /// An adjustment box was left: an empty one, or a Y that would put the peña's line above the
+    /// paper, gets its stored value back and a message.
     void offsetLeft(int box);
 
     /// The paper Option1 chooses for the preview and the PDF.
@@ -76,13 +78,17 @@ private:
     printing::TicketOptions options(printing::PaperKind paper) const;
     void preparePrinter(QPrinter& printer) const;
     bool print(printing::PaperKind paper);
+    /// True when the peña file still holds, at the window's record, the peña the window shows.
+    /// Otherwise the user is told and the window closes.
+    bool penaUnchanged();
     /// Draws the job on a printer the user chose (or a PDF file); false, after telling the user
-    /// why, when the paper is too small or the device refused it.
+    /// why, when there is no device, the paper is too small or the device refused it.
     bool output(printing::PaperKind paper, QPrinter& printer);
     void showStoredOffsets();
 
     session::Session& m_session;
     Dialogs& m_dialogs;
+    int m_penaNumber = 0;
     std::optional<storage::PenaRecord> m_pena;
     bool m_storeFailureShown = false;
 };

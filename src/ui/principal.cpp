@@ -47,6 +47,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <type_traits>
 #include <utility>
 
 namespace kalibet::ui {
@@ -60,6 +61,26 @@ QPoint twipsToPixels(int x, int y, const QScreen* screen)
     const qreal dpiX = screen != nullptr ? screen->logicalDotsPerInchX() : 96.0;
     const qreal dpiY = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
     return {qRound(x * dpiX / 1440.0), qRound(y * dpiY / 1440.0)};
+}
+
+/// Closes one of the program's windows for good and forgets it: nothing it does afterwards
+/// reaches the main window, and it is deleted even if it would rather stay.
+template <class W> void forgetWindow(QPointer<W>& pointer, QObject* mainWindow)
+{
+    W* window = pointer;
+    pointer = nullptr;
+    if (window == nullptr) {
+        return;
+    }
+    QObject::disconnect(window, nullptr, mainWindow, nullptr);
+    window->removeEventFilter(mainWindow);
+    if constexpr (std::is_same_v<W, Crea>) {
+        window->forceClose();
+    } else {
+        window->close();
+    }
+    window->hide();
+    window->deleteLater();
 }
 
 struct NamedCaption
@@ -246,8 +267,11 @@ void Principal::connectTabs()
                     reports::ReportDatabase(m_session->dataPath()).writeNumeros(stored));
             });
     connect(m_asistente, &Asistente::reportRequested, this, &Principal::showStatisticsReport);
-    connect(m_asistente, &Asistente::editorRequested, this,
-            [this] { editorOpened(Crea::openWindow(*m_session, m_services.dialogs, this)); });
+    connect(m_asistente, &Asistente::editorRequested, this, [this] {
+        closeChooser();
+        closeEditor();
+        editorOpened(Crea::openWindow(*m_session, m_services.dialogs, this));
+    });
 
     // The mail link outside the tabs.
     const QString mail = QStringLiteral("mailto:") + QString::fromLatin1(addresses::kSupportEmail);
@@ -388,25 +412,19 @@ void Principal::showPrinting()
         m_services.dialogs.message(this, manager::noSelectionMessage());
         return;
     }
-    if (m_imprimir != nullptr) {
-        disconnect(m_imprimir, nullptr, this, nullptr);
-        m_imprimir->close();
-    }
+    forgetWindow(m_imprimir, this);
     m_imprimir = new Imprimir(*m_session, m_session->selectedPena, m_services.dialogs, this);
-    connect(m_imprimir, &QObject::destroyed, this, &Principal::ownWindowClosed);
+    watchOwnWindow(m_imprimir);
     showOverThis(m_imprimir);
 }
 
 void Principal::showSettings()
 {
-    if (m_configurar != nullptr) {
-        disconnect(m_configurar, nullptr, this, nullptr);
-        m_configurar->close();
-    }
+    forgetWindow(m_configurar, this);
     m_configurar = new Configurar(*m_session, m_services.dialogs, this);
     connect(m_configurar, &Configurar::statsMonthsChanged, m_seleccion,
             &Seleccion::setMonthsMaximum);
-    connect(m_configurar, &QObject::destroyed, this, &Principal::ownWindowClosed);
+    watchOwnWindow(m_configurar);
     showOverThis(m_configurar);
 }
 
@@ -418,6 +436,9 @@ void Principal::showStatisticsReport()
 
 void Principal::openEditorForEdit()
 {
+    // One editor at a time: an older one would keep acting on a record number of its own.
+    closeChooser();
+    closeEditor();
     // The manager has set the editing state; a fresh editor starts with no bets entered.
     m_session->betsEntered = 0;
     editorOpened(Crea::openWindow(*m_session, m_services.dialogs, this));
@@ -446,15 +467,15 @@ void Principal::drawsSelected(const stats::DrawSelection& selection)
 
 void Principal::openChooser()
 {
-    if (m_creamenu != nullptr) {
-        m_creamenu->close();
-    }
+    closeChooser();
     m_creamenu = Creamenu::open(*m_session, m_services.dialogs, this);
     if (m_creamenu == nullptr) {
         return;
     }
+    watchOwnWindow(m_creamenu);
+    // Direct: the older editor is gone before the chooser opens the new one.
+    connect(m_creamenu, &Creamenu::editorOpening, this, &Principal::closeEditor);
     connect(m_creamenu, &Creamenu::editorOpened, this, &Principal::editorOpened);
-    connect(m_creamenu, &QObject::destroyed, this, &Principal::ownWindowClosed);
 }
 
 void Principal::editorOpened(Crea* crea)
@@ -463,23 +484,64 @@ void Principal::editorOpened(Crea* crea)
         return;
     }
     m_crea = crea;
+    watchOwnWindow(crea);
     connect(crea, &Crea::penaSaved, this, [this] {
         drawStatusRefresh();
         scrutinyStart();
     });
-    // Once the editor has been active, the main window becoming active again closes it and
-    // refreshes what changed.
-    connect(crea, &Crea::activated, this, &Principal::ownWindowClosed);
-    connect(crea, &QObject::destroyed, this, &Principal::ownWindowClosed);
+    connect(crea, &Crea::activated, this, &Principal::editorActivated);
+}
+
+void Principal::editorActivated()
+{
+    closeChooser();
+    // A long draw count makes every refresh slow while peñas are being entered.
+    if (m_general->sliderValue() > 20) {
+        m_general->setSliderValue(1); // its change runs the views refresh
+    }
+}
+
+void Principal::watchOwnWindow(QWidget* window)
+{
+    // Opening it takes the user there (the window manager may not say so in time).
+    m_returnFromOwnWindow = true;
+    window->installEventFilter(this);
+    connect(window, &QObject::destroyed, this, &Principal::ownWindowClosed);
+}
+
+bool Principal::eventFilter(QObject* watched, QEvent* e)
+{
+    // Only the program's own windows are watched: one of them in front means the next
+    // activation of this window is a return from it.
+    if (e->type() == QEvent::WindowActivate) {
+        m_returnFromOwnWindow = true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void Principal::closeEditor()
+{
+    QPointer<Crea> editor = m_crea;
+    if (editor == nullptr) {
+        return;
+    }
+    // What an editing window wrote still has to be counted by the next refresh.
+    if (editor->editor().editing()) {
+        m_session->penasChanged = 1;
+    }
+    forgetWindow(m_crea, this);
+}
+
+void Principal::closeChooser()
+{
+    forgetWindow(m_creamenu, this);
 }
 
 void Principal::showAbout()
 {
-    if (m_acercade != nullptr) {
-        m_acercade->close();
-    }
+    forgetWindow(m_acercade, this);
     m_acercade = new Acercade(m_session->settings.webAddress, m_services.dialogs, this);
-    connect(m_acercade, &QObject::destroyed, this, &Principal::ownWindowClosed);
+    watchOwnWindow(m_acercade);
     m_acercade->show();
 }
 
@@ -554,10 +616,7 @@ void Principal::activationRefresh()
     if (m_session->editingPena == 1) {
         m_session->penasChanged = 1;
     }
-    if (m_crea != nullptr) {
-        disconnect(m_crea, nullptr, this, nullptr);
-        m_crea->forceClose();
-    }
+    closeEditor();
     m_session->editingPena = 0;
     if (m_session->penasChanged == 1) {
         m_general->clearPenaFilter();
@@ -566,14 +625,11 @@ void Principal::activationRefresh()
         m_session->penasChanged = 0;
     }
     m_session->editorPrefilled = 0;
-    // The other windows close; closing them does not ask for one more refresh.
-    for (QWidget* w : {static_cast<QWidget*>(m_creamenu), static_cast<QWidget*>(m_imprimir),
-                       static_cast<QWidget*>(m_acercade), static_cast<QWidget*>(m_configurar)}) {
-        if (w != nullptr) {
-            disconnect(w, nullptr, this, nullptr);
-            w->close();
-        }
-    }
+    // The other windows close for good; closing them does not ask for one more refresh.
+    closeChooser();
+    forgetWindow(m_imprimir, this);
+    forgetWindow(m_acercade, this);
+    forgetWindow(m_configurar, this);
     scrutinyStart();
 }
 
@@ -593,8 +649,9 @@ void Principal::exitPath()
 bool Principal::event(QEvent* e)
 {
     const bool handled = QMainWindow::event(e);
-    // The window becomes active again after one of the program's own windows, not after a
-    // message box or another program: only those returns refresh (and reset the slider).
+    // The window becomes active again after one of the program's own windows (the user clicked
+    // it while one is open, or one closed), not after a message box, a dialog or another
+    // program: only those returns refresh (and reset the slider).
     if (e->type() == QEvent::WindowActivate &&
         (m_session->activationCount == 0 || m_returnFromOwnWindow)) {
         m_returnFromOwnWindow = false;

@@ -66,7 +66,8 @@ public:
     /// hands out activation (a bare X server).
     void showAndActivate();
 
-    /// What runs each time the window becomes active again after another window of the program.
+    /// What runs each time the window becomes active again after another window of the program:
+    /// the chooser, the editor, the printing, settings and about windows close for good.
     void activationRefresh();
     /// A window of the program (creation, settings, printing...) closed: the next activation of
     /// this window runs the activation refresh.
@@ -131,6 +132,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -150,6 +152,15 @@ private:
     void drawsSelected(const stats::DrawSelection& selection);
     /// Follows a peña editor the chooser, the wizard or the manager opened.
     void editorOpened(Crea* crea);
+    /// The editor became active: the chooser closes and a long draw count goes back to 1.
+    void editorActivated();
+    /// One of the program's windows was opened: its activation, and the main window's next one,
+    /// are followed.
+    void watchOwnWindow(QWidget* window);
+    /// Closes the open editor for good (a bet in progress is lost, edits are already written).
+    void closeEditor();
+    /// Closes the open chooser for good.
+    void closeChooser();
 
     Services m_services;
     std::unique_ptr<session::Session> m_session;
@@ -174,6 +185,9 @@ private:
     QPointer<Imprimir> m_imprimir;
     QPointer<Configurar> m_configurar;
     int m_previousTab = 0;
+    /// One of the program's windows has been opened or active since this window was last
+    /// active: its next activation runs the refresh. A message box, a file or printer dialog or
+    /// another program in between leaves it as it is.
     bool m_returnFromOwnWindow = false;
     bool m_started = false;
     bool m_exiting = false;

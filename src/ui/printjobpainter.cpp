@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 
@@ -94,14 +95,16 @@ private:
 
 bool paintPrintJob(const printing::PrintJob& job, QPainter& painter, QPagedPaintDevice& device)
 {
-    // A device that keeps margins puts its origin at the margins' corner; positions are
-    // measured from the paper's edge, so the origin goes back there (nothing moves on a device
-    // that paints the full page).
+    // A device that keeps margins puts its origin at the margins' corner, one that paints the
+    // full page at the paper's edge: the origin moves to where the job measures from.
     const QPageLayout layout = device.pageLayout();
-    if (layout.mode() != QPageLayout::FullPageMode) {
-        const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
-        const qreal unitsPerMm = device.logicalDpiX() / 25.4;
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    const bool fullPage = layout.mode() == QPageLayout::FullPageMode;
+    const qreal unitsPerMm = device.logicalDpiX() / 25.4;
+    if (job.origin() == printing::Origin::PaperEdge && !fullPage) {
         painter.translate(-margins.left() * unitsPerMm, -margins.top() * unitsPerMm);
+    } else if (job.origin() == printing::Origin::PrintableArea && fullPage) {
+        painter.translate(margins.left() * unitsPerMm, margins.top() * unitsPerMm);
     }
     Drawer drawer(painter, device);
     for (const printing::PrintOp& operation : job.operations()) {
@@ -121,6 +124,26 @@ bool printJob(const printing::PrintJob& job, QPagedPaintDevice& device)
     // A printer that gives up on the job says so in its state, not always in the painter.
     const auto* printer = dynamic_cast<const QPrinter*>(&device);
     return painted && ended && (printer == nullptr || printer->printerState() != QPrinter::Error);
+}
+
+QSizeF roomMm(const QPagedPaintDevice& device, printing::Origin origin)
+{
+    const QPageLayout layout = device.pageLayout();
+    const QSizeF paper = layout.fullRect(QPageLayout::Millimeter).size();
+    if (origin == printing::Origin::PaperEdge) {
+        return paper;
+    }
+    const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
+    return {paper.width() - margins.left() - margins.right(),
+            paper.height() - margins.top() - margins.bottom()};
+}
+
+bool isPreviewPass(const QPrinter& printer)
+{
+    // The preview swaps the printer's engine for one that records pictures; the print it sends
+    // afterwards goes through the printer's own engine again.
+    const QPaintEngine* engine = printer.paintEngine();
+    return engine != nullptr && engine->type() == QPaintEngine::Picture;
 }
 
 double printableBottomMm(const QPagedPaintDevice& device)

@@ -15,7 +15,9 @@
 #include "storage/penafile.h"
 #include "uifixture.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -940,6 +942,42 @@ private Q_SLOTS:
         QVERIFY(f.dialogs.shown.empty());
         crea->close();
         QTRY_VERIFY(crea == nullptr);
+    }
+
+    // Reduced systems of 13 to 20 numbers: the whole line of the chosen numbers shows, with no
+    // scrolling sideways.
+    void theBetListShowsWholeLinesOfLargeSystems()
+    {
+        for (const int n : {13, 16, 20}) {
+            Folder f;
+            f.dir.write("tablas.bin",
+                        std::to_string(n) + "\r\n5 aciertos\r\n1\r\n010203040506\r\n");
+            f.open();
+            QPointer<ui::Crea> crea = choose(f, 2, 0);
+            QVERIFY(crea != nullptr);
+            std::vector<std::int16_t> numbers;
+            for (int k = 0; k < n; ++k) {
+                numbers.push_back(static_cast<std::int16_t>(49 - k));
+            }
+            clickAll(crea, numbers);
+            QCOMPARE(crea->listView5->count(), 1);
+            const QString line = crea->listView5->item(0)->text();
+            QCOMPARE(line, qs(creation::betLine(sorted(numbers))));
+            QTRY_VERIFY(crea->listView5->isVisible());
+            QApplication::processEvents();
+            const QString what = QStringLiteral("%1 números").arg(n);
+            QVERIFY2(crea->listView5->horizontalScrollBar()->maximum() == 0, qPrintable(what));
+            QVERIFY2(crea->listView5->fontMetrics().horizontalAdvance(line) <
+                         crea->listView5->viewport()->width(),
+                     qPrintable(what));
+            // With KALIBET_SCREENSHOTS set to a folder, a picture for a person to look at.
+            const QString folder = qEnvironmentVariable("KALIBET_SCREENSHOTS");
+            if (!folder.isEmpty()) {
+                QVERIFY(crea->grab().save(
+                    QDir(folder).filePath(QStringLiteral("crea-reducida-%1.png").arg(n))));
+            }
+            crea->forceClose();
+        }
     }
 
     void aNewPenaIsCheckedAgainstTheNewestDraw()

@@ -16,11 +16,14 @@
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 using namespace kalibet;
@@ -140,6 +143,48 @@ float f32At(const std::vector<std::uint8_t>& bytes, std::size_t offset)
     return v;
 }
 
+/// Dialogs whose print preview is Qt's own preview widget: it draws the pages in its preview
+/// pass, then "prints" them into a PDF file as its print button does.
+class PreviewWidgetDialogs final : public ui::Dialogs
+{
+public:
+    void message(QWidget* parent, const session::Message& m) override { fake.message(parent, m); }
+    bool question(QWidget* parent, const session::Message& m) override
+    {
+        return fake.question(parent, m);
+    }
+    QString openFileName(QWidget* parent, const QString& title, const QString& filter) override
+    {
+        return fake.openFileName(parent, title, filter);
+    }
+    QString saveFileName(QWidget* parent, const QString& title, const QString& filter) override
+    {
+        return fake.saveFileName(parent, title, filter);
+    }
+    bool printDialog(QWidget* parent, QPrinter& printer) override
+    {
+        return fake.printDialog(parent, printer);
+    }
+    void printPreview(QWidget*, QPrinter& printer,
+                      const std::function<void(QPrinter*)>& paint) override
+    {
+        QPrintPreviewWidget preview(&printer);
+        QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, paint);
+        preview.updatePreview();
+        previewPages = preview.pageCount();
+        messagesAfterPreview = fake.shown.size();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printTo);
+        preview.print();
+    }
+    void openLink(QWidget* parent, const QUrl& url) override { fake.openLink(parent, url); }
+
+    FakeDialogs fake;
+    QString printTo;
+    int previewPages = 0;
+    std::size_t messagesAfterPreview = 0;
+};
+
 } // namespace
 
 class ImprimirTests : public QObject
@@ -235,14 +280,16 @@ private Q_SLOTS:
             float x;
             float y;
         };
-        // Stored (10, 20). A4 holds X up to 60.9 and Y up to about 237.
+        // Stored (10, 20). A4 holds X up to 60.9 and Y from 7 (the peña's line above the grid)
+        // up to about 237.
         const QList<Case> cases = {
             {0, QStringLiteral("a"), QStringLiteral("10"), QStringLiteral("20"), 10, 20},
             {0, QStringLiteral("1a"), QStringLiteral("1"), QStringLiteral("20"), 1, 20},
             {0, QStringLiteral("99"), QStringLiteral("9"), QStringLiteral("20"), 9, 20},
             {0, QStringLiteral("60,95"), QStringLiteral("60,9"), QStringLiteral("20"), 60.9F, 20},
             {1, QStringLiteral("300"), QStringLiteral("10"), QStringLiteral("30"), 10, 30},
-            {1, QStringLiteral("1,2,"), QStringLiteral("10"), QStringLiteral("1,2"), 10, 1.2F},
+            {1, QStringLiteral("1,2,"), QStringLiteral("10"), QStringLiteral("20"), 10, 20},
+            {1, QStringLiteral("7,5,"), QStringLiteral("10"), QStringLiteral("7,5"), 10, 7.5F},
             {1, QStringLiteral("-"), QStringLiteral("10"), QStringLiteral("20"), 10, 20},
         };
         for (const Case& c : cases) {
@@ -281,8 +328,10 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
     }
 
-    // A reduced system of 205 bets through the printer dialog into a PDF file, through the real
-    // printer adapter: 26 official slips, or 13 plain sheets, with every mark where it belongs.
+    // A reduced system of 205 bets through the printer dialog (a printer with margins of 15 mm
+    // left and 12 mm top, printing into a PDF file) and the real printer adapter: 26 official
+    // slips, or 13 plain sheets, with every mark where it belongs. Official slips measure from
+    // the printable area's corner, plain paper from the paper's edge.
     void printsA205BetPenaToPdf()
     {
         PrintFixture f({reduced205()}, 10, 20);
@@ -296,17 +345,21 @@ private Q_SLOTS:
         QPdfDocument official;
         QCOMPARE(official.load(f.path("oficial.pdf")), QPdfDocument::Error::None);
         QCOMPARE(official.pageCount(), 26);
-        // The page is the whole A4 sheet: positions are millimetres from its edge.
         QCOMPARE(official.pagePointSize(0).toSize(), QSize(595, 842));
+        const double left = 15;
+        const double top = 12;
         const QList<QRectF> first = marksOf(official, 0);
         QCOMPARE(first.size(), 48);
-        QVERIFY(markNear(first, 10, 25));                    // 1 of bet 1
-        QVERIFY(markNear(first, 10 + 130.9, 20 + 40));       // 8 of bet 8
-        QVERIFY(markNear(first, 10 + 130.9 + 3.8, 20 + 15)); // 13 of bet 8
+        QVERIFY(markNear(first, left + 10, top + 25));                    // 1 of bet 1
+        QVERIFY(markNear(first, left + 10 + 130.9, top + 20 + 40));       // 8 of bet 8
+        QVERIFY(markNear(first, left + 10 + 130.9 + 3.8, top + 20 + 15)); // 13 of bet 8
+        QVERIFY(!markNear(first, 10, 25));
         const QList<QRectF> last = marksOf(official, 25);
-        QCOMPARE(last.size(), 30);                  // bets 201..205
-        QVERIFY(markNear(last, 10 + 7.6, 20 + 25)); // 25, first of bet 201
+        QCOMPARE(last.size(), 30);                               // bets 201..205
+        QVERIFY(markNear(last, left + 10 + 7.6, top + 20 + 25)); // 25, first of bet 201
         QVERIFY(official.getAllText(25).text().contains(QStringLiteral("(26/26)")));
+        // The peña's line, 7 mm above the grid, is on the paper.
+        QVERIFY(official.getAllText(0).text().contains(QStringLiteral("PEÑA Reducida (1/26)")));
 
         f.dialogs.printToPdf = f.path("normal.pdf");
         QVERIFY(w.printPlain());
@@ -343,7 +396,7 @@ private Q_SLOTS:
 
     void failedPrintsAreNeverReportedAsDone()
     {
-        PrintFixture f({makeSimplePena("Uno", runs(3), "Lunes", kToday)});
+        PrintFixture f({makeSimplePena("Uno", runs(3), "Lunes", kToday)}, 10, 20);
         ui::Imprimir& w = f.open(1);
 
         // Cancelled printer dialog.
@@ -412,6 +465,189 @@ private Q_SLOTS:
                  printing::pdfFailedMessage(f.path("carpeta.pdf").toStdString()));
         QVERIFY(QFileInfo(f.path("carpeta.pdf")).isDir());
         QVERIFY(!QFile::exists(f.path("carpeta.pdf.part")));
+    }
+
+    // A PDF file has no margins: box 1 of an official slip lies at (X, Y) from the paper's
+    // corner.
+    void officialSlipsSavedAsPdfStartAtThePapersCorner()
+    {
+        PrintFixture f({makeSimplePena("Uno", runs(1), "Lunes", kToday)}, 10, 20);
+        ui::Imprimir& w = f.open(1);
+        f.dialogs.saveFiles = {f.path("oficial.pdf")};
+        QVERIFY(w.saveAsPdf());
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(f.path("oficial.pdf")), QPdfDocument::Error::None);
+        const QList<QRectF> marks = marksOf(pdf, 0);
+        QCOMPARE(marks.size(), 6);
+        QVERIFY(markNear(marks, 10, 25));      // 1
+        QVERIFY(markNear(marks, 10, 20 + 30)); // 6
+    }
+
+    // A peña deleted or changed since the window opened is never printed; one whose prize
+    // counters alone changed (the scrutiny) is.
+    void printsOnlyThePenaItOpenedFor_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("prints");
+        const char* buttons[] = {"oficial", "normal", "vista previa", "PDF"};
+        for (int b = 0; b < 4; ++b) {
+            QTest::addRow("peña 1 deleted, %s", buttons[b]) << 0 << b << false;
+            QTest::addRow("bet changed, %s", buttons[b]) << 1 << b << false;
+            QTest::addRow("renamed, %s", buttons[b]) << 2 << b << false;
+            QTest::addRow("the last one deleted, %s", buttons[b]) << 3 << b << false;
+            QTest::addRow("prizes counted, %s", buttons[b]) << 4 << b << true;
+        }
+    }
+
+    void printsOnlyThePenaItOpenedFor()
+    {
+        QFETCH(int, change);
+        QFETCH(int, button);
+        QFETCH(bool, prints);
+        const std::vector<storage::PenaRecord> penas = {
+            makeSimplePena("Uno", runs(3), "Lunes", kToday),
+            makeSimplePena("Dos", runs(9), "Martes", kToday)};
+        PrintFixture f(penas, 10, 20);
+        ui::Imprimir& w = f.open(2);
+        QCOMPARE(w.label10->text(), QStringLiteral("Dos"));
+
+        std::vector<storage::PenaRecord> now = penas;
+        switch (change) {
+        case 0:
+            now.erase(now.begin()); // "Dos" becomes record 1; record 2 is gone
+            now.push_back(makeSimplePena("Tres", runs(2), "Lunes", kToday)); // and "Tres" is 2
+            break;
+        case 1:
+            now[1].Apuestas[4][0] = 49;
+            break;
+        case 2:
+            now[1].Nombre = "Otro";
+            break;
+        case 3:
+            now.pop_back();
+            break;
+        default:
+            now[1].Premios[3] = 2;
+            now[1].Dia2 = kToday;
+            break;
+        }
+        QVERIFY(f.session->penas().rewriteAll(now).ok());
+
+        const QString pdf = f.path("boletos.pdf");
+        f.dialogs.printToPdf = pdf;
+        f.dialogs.previewToPdf = pdf;
+        f.dialogs.saveFiles = {pdf};
+        QPushButton* buttons[] = {w.command1, w.command2, w.command3, w.command4};
+        QTest::mouseClick(buttons[button], Qt::LeftButton);
+        QCOMPARE(QFile::exists(pdf), prints);
+        if (prints) {
+            QVERIFY(f.dialogs.shown.empty());
+            QPdfDocument doc;
+            QCOMPARE(doc.load(pdf), QPdfDocument::Error::None);
+            QVERIFY(doc.getAllText(0).text().contains(QStringLiteral("PEÑA Dos")));
+        } else {
+            QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
+            QCOMPARE(f.dialogs.shown[0].title, std::string("Imprimir boletos"));
+            QVERIFY(QString::fromStdString(f.dialogs.shown[0].text)
+                        .contains(QStringLiteral("modificado o eliminado")));
+            QCOMPARE(f.dialogs.printDialogs + f.dialogs.previews, 0);
+            QVERIFY(!w.isVisible());
+        }
+    }
+
+    // The print button of the preview goes through the checks of the window's own buttons and
+    // tells what went wrong.
+    void printingFromThePreviewIsCheckedAndReported()
+    {
+        // Adjustments written by hand that put the slip off A4.
+        {
+            PrintFixture f({makeSimplePena("Uno", runs(3), "Lunes", kToday)}, 100, 20);
+            ui::Imprimir& w = f.open(1);
+            f.dialogs.previewToPdf = f.path("vista.pdf");
+            QTest::mouseClick(w.command3, Qt::LeftButton);
+            QCOMPARE(f.dialogs.previews, 1);
+            QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
+            QCOMPARE(f.dialogs.shown[0].text.rfind("Los boletos no caben en el papel elegido", 0),
+                     std::size_t{0});
+            QVERIFY(!QFile::exists(f.path("vista.pdf")));
+        }
+        // A device that refuses the job (a PDF in a folder that does not exist).
+        {
+            PrintFixture f({makeSimplePena("Uno", runs(3), "Lunes", kToday)}, 10, 20);
+            ui::Imprimir& w = f.open(1);
+            const QString nowhere = f.path("no-existe/vista.pdf");
+            f.dialogs.previewToPdf = nowhere;
+            QTest::mouseClick(w.command3, Qt::LeftButton);
+            QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
+            QCOMPARE(f.dialogs.shown[0], printing::pdfFailedMessage(nowhere.toStdString()));
+        }
+    }
+
+    // Through Qt's own preview: its preview pass draws the slips without a word, even ones
+    // that will not fit; its print button is checked and a failure reported.
+    void theRealPreviewDrawsQuietlyAndChecksItsPrint()
+    {
+        struct Case
+        {
+            float x;
+            bool prints;
+        };
+        for (const Case c : {Case{10, true}, Case{100, false}}) {
+            PrintFixture f({makeSimplePena("Uno", runs(11), "Lunes", kToday)}, c.x, 20);
+            PreviewWidgetDialogs dialogs;
+            dialogs.printTo = f.path("vista.pdf");
+            ui::Imprimir w(*f.session, 1, dialogs);
+            w.setAttribute(Qt::WA_DeleteOnClose, false);
+            QTest::mouseClick(w.command3, Qt::LeftButton);
+            QCOMPARE(dialogs.previewPages, 2);
+            QCOMPARE(dialogs.messagesAfterPreview, std::size_t{0});
+            QCOMPARE(QFile::exists(dialogs.printTo), c.prints);
+            QCOMPARE(dialogs.fake.shown.size(), std::size_t{c.prints ? 0U : 1U});
+            if (!c.prints) {
+                QCOMPARE(
+                    dialogs.fake.shown[0].text.rfind("Los boletos no caben en el papel elegido", 0),
+                    std::size_t{0});
+            }
+        }
+    }
+
+    // The peña's line of an official slip stands 7 mm above box 1: a smaller Y would print it
+    // above the paper. It is refused as typed and at print time.
+    void aYThatPutsThePenaLineAboveThePaperIsRefused()
+    {
+        {
+            PrintFixture f({makeSimplePena("Uno", runs(3), "Lunes", kToday)}, 10, 5);
+            ui::Imprimir& w = f.open(1);
+            f.dialogs.printToPdf = f.path("fuera.pdf");
+            QVERIFY(!w.printOfficial());
+            QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
+            QVERIFY(QString::fromStdString(f.dialogs.shown[0].text)
+                        .contains(QStringLiteral("fuera del papel")));
+            QVERIFY(!QFile::exists(f.path("fuera.pdf")));
+            f.dialogs.shown.clear();
+            // Plain paper does not use the adjustments.
+            QVERIFY(w.printPlain());
+            QVERIFY(f.dialogs.shown.empty());
+        }
+        {
+            PrintFixture f({makeSimplePena("Uno", runs(3), "Lunes", kToday)}, 10, 20);
+            ui::Imprimir& w = f.open(1);
+            w.text1[1]->setFocus();
+            w.text1[1]->selectAll();
+            QTest::keyClicks(w.text1[1], QStringLiteral("6,9"));
+            QCOMPARE(w.text1[1]->text(), QStringLiteral("6,9")); // may still grow into a valid Y
+            QCOMPARE(f.storedSettings().printOffset2, 20.0F);
+            Q_EMIT w.text1[1]->editingFinished();
+            QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
+            QCOMPARE(f.dialogs.shown[0].title, std::string("Imprimir boletos"));
+            QCOMPARE(w.text1[1]->text(), QStringLiteral("20"));
+            QCOMPARE(f.storedSettings().printOffset2, 20.0F);
+            // 7 is the smallest Y taken.
+            w.text1[1]->selectAll();
+            QTest::keyClicks(w.text1[1], QStringLiteral("7"));
+            QCOMPARE(f.storedSettings().printOffset2, 7.0F);
+        }
     }
 
     // The preview shows the paper chosen with Option1; both kinds, looked at by a person through

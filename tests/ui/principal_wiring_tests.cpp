@@ -21,9 +21,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -90,6 +95,76 @@ void selectPena(ui::Principal& w, int row)
 {
     QTreeWidget* list = w.gestor()->listView1;
     list->setCurrentItem(list->topLevelItem(row));
+}
+
+/// The user brings a window to the front (nullptr: another program); the window system tells
+/// the program through its activation events.
+void activate(QWidget* window)
+{
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+}
+
+/// The program's windows of a kind that are still open.
+int openWindows(const char* objectName)
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        n += w->objectName() == QLatin1StringView(objectName) && w->isVisible() ? 1 : 0;
+    }
+    return n;
+}
+
+/// Draws on the `count` days before 13 December 2026, oldest first.
+std::vector<storage::DrawRecord> drawsUpToYesterday(int count)
+{
+    std::vector<storage::DrawRecord> draws;
+    for (int i = count; i >= 1; --i) {
+        const auto n = static_cast<std::int16_t>(i % 40 + 1);
+        draws.push_back(testing::makeDraw(
+            kToday - i, {n, static_cast<std::int16_t>(n + 1), static_cast<std::int16_t>(n + 2),
+                         static_cast<std::int16_t>(n + 3), static_cast<std::int16_t>(n + 4),
+                         static_cast<std::int16_t>(n + 5), static_cast<std::int16_t>(n + 6), 1}));
+    }
+    return draws;
+}
+
+/// One of the program's windows and how the user opens it from the main window.
+struct OwnWindowCase
+{
+    const char* objectName;
+    std::function<void(ui::Principal&)> open;
+    std::function<QWidget*(ui::Principal&)> window;
+};
+
+const std::vector<OwnWindowCase>& ownWindowCases()
+{
+    static const std::vector<OwnWindowCase> cases = {
+        {"Creamenu",
+         [](ui::Principal& w) { w.findChild<QAction*>(QStringLiteral("Crearp"))->trigger(); },
+         [](ui::Principal& w) -> QWidget* { return w.creamenu(); }},
+        {"Crea",
+         [](ui::Principal& w) {
+             w.tabs()->setCurrentIndex(2);
+             selectPena(w, 1);
+             QTest::mouseClick(w.gestor()->command7, Qt::LeftButton);
+         },
+         [](ui::Principal& w) -> QWidget* { return w.crea(); }},
+        {"Imprimir",
+         [](ui::Principal& w) {
+             w.tabs()->setCurrentIndex(2);
+             selectPena(w, 0);
+             QTest::mouseClick(w.gestor()->command2, Qt::LeftButton);
+         },
+         [](ui::Principal& w) -> QWidget* { return w.imprimir(); }},
+        {"Configurar",
+         [](ui::Principal& w) { w.findChild<QAction*>(QStringLiteral("confi"))->trigger(); },
+         [](ui::Principal& w) -> QWidget* { return w.configurar(); }},
+        {"Acercade",
+         [](ui::Principal& w) { w.findChild<QAction*>(QStringLiteral("acerca"))->trigger(); },
+         [](ui::Principal& w) -> QWidget* { return w.acercade(); }},
+    };
+    return cases;
 }
 
 /// A menu entry and how to tell that its action ran.
@@ -456,6 +531,221 @@ private Q_SLOTS:
         QVERIFY(w.crea() != nullptr);
         QVERIFY(w.crea()->isVisible());
         QCOMPARE(w.session().editorPrefilled, 1);
+    }
+
+    // Chooser, then main window, "Editar Peña" on peña 3, "Sencilla" in the chooser if it is
+    // still open, delete peña 1, then a name typed in the editing window if it is still open:
+    // no window may rewrite a record that now holds another peña.
+    void theLostDataPathLeavesNoEditorAndThePenasIntact()
+    {
+        UiFixture f(kToday);
+        std::vector<storage::PenaRecord> penas = threePenas();
+        penas.push_back(
+            testing::makeSimplePena("Cuatro", {{41, 42, 43, 44, 45, 46}}, "Todos", december(1)));
+        f.writeDraws(fourDraws());
+        f.writePenas(penas);
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        w.show();
+        activate(&w);
+        QCOMPARE(w.session().activationCount, 1);
+        const std::vector<storage::PenaRecord> before = f.readPenas();
+        QCOMPARE(before.size(), std::size_t{4});
+
+        w.tabs()->setCurrentIndex(4);
+        QTest::mouseClick(w.crear()->command4, Qt::LeftButton); // "Manual"
+        QPointer<ui::Creamenu> chooser = w.creamenu();
+        QVERIFY(chooser != nullptr);
+        activate(chooser);
+        activate(&w); // the user clicks the main window
+
+        w.tabs()->setCurrentIndex(2);
+        selectPena(w, 2);
+        QTest::mouseClick(w.gestor()->command7, Qt::LeftButton); // "Editar Peña"
+        QPointer<ui::Crea> editing = w.crea();
+        QVERIFY(editing != nullptr);
+        QCOMPARE(editing->text1->text(), QStringLiteral("Tres"));
+        activate(editing);
+        if (chooser != nullptr && chooser->isVisible()) {
+            chooser->option1[1]->click(); // "Sencilla"
+        }
+
+        activate(&w);
+        selectPena(w, 0);
+        f.dialogs.answers = {true};
+        QTest::mouseClick(w.gestor()->command3, Qt::LeftButton); // "Eliminar peña"
+        QCOMPARE(f.readPenas().size(), std::size_t{3});
+        if (editing != nullptr && editing->isVisible()) {
+            activate(editing);
+            QTest::keyClicks(editing->text1, QStringLiteral("X"));
+        }
+
+        // Record 3 now holds "Cuatro": it must still be "Cuatro".
+        const std::vector<storage::PenaRecord> after = f.readPenas();
+        QCOMPARE(after.size(), std::size_t{3});
+        QVERIFY(after[0] == before[1]);
+        QVERIFY(after[1] == before[2]);
+        QVERIFY(after[2] == before[3]);
+        QTRY_COMPARE(openWindows("Crea"), 0);
+        QTRY_VERIFY(editing == nullptr && chooser == nullptr);
+        QVERIFY(w.crea() == nullptr);
+        QVERIFY(w.creamenu() == nullptr);
+    }
+
+    // Without the main window ever becoming active, a new editor still closes the chooser and
+    // the editor that was open: one editor at a time.
+    void openingAnEditorClosesTheOtherEditorAndTheChooser()
+    {
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        activate(&w);
+        const std::vector<std::uint8_t> file = f.dir.read("kaliapu.dat");
+
+        w.findChild<QAction*>(QStringLiteral("Crearp"))->trigger();
+        QPointer<ui::Creamenu> first = w.creamenu();
+        QVERIFY(first != nullptr);
+        w.tabs()->setCurrentIndex(2);
+        selectPena(w, 2);
+        QTest::mouseClick(w.gestor()->command7, Qt::LeftButton); // "Editar Peña" on peña 3
+        QPointer<ui::Crea> editing = w.crea();
+        QVERIFY(editing != nullptr);
+        QTRY_VERIFY(first == nullptr);
+
+        w.findChild<QAction*>(QStringLiteral("Crearp"))->trigger();
+        QPointer<ui::Creamenu> second = w.creamenu();
+        QVERIFY(second != nullptr);
+        second->option1[1]->click(); // "Sencilla"
+        QTRY_VERIFY(editing == nullptr);
+        QTRY_VERIFY(second == nullptr);
+        QVERIFY(w.crea() != nullptr);
+        QVERIFY(!w.crea()->editor().editing());
+        QCOMPARE(openWindows("Crea"), 1);
+        // The edits already written are counted at the next refresh.
+        QCOMPARE(w.session().penasChanged, 1);
+        QCOMPARE(w.session().editingPena, 0);
+        QTest::keyClicks(w.crea()->text1, QStringLiteral("NUEVA"));
+        QCOMPARE(f.dir.read("kaliapu.dat"), file);
+    }
+
+    // Clicking the main window while one of the program's windows is open closes it for good and
+    // runs the refresh (which sets the draw count back to 1).
+    void clickingTheMainWindowClosesTheProgramsWindows_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < static_cast<int>(ownWindowCases().size()); ++i) {
+            QTest::addRow("%s", ownWindowCases()[static_cast<std::size_t>(i)].objectName) << i;
+        }
+    }
+
+    void clickingTheMainWindowClosesTheProgramsWindows()
+    {
+        QFETCH(int, row);
+        const OwnWindowCase& c = ownWindowCases()[static_cast<std::size_t>(row)];
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        activate(&w);
+        QCOMPARE(w.session().activationCount, 1);
+        w.general()->hScroll1->setValue(3);
+
+        c.open(w);
+        QPointer<QWidget> window = c.window(w);
+        QVERIFY(window != nullptr);
+        QVERIFY(window->isVisible());
+        activate(window);
+        activate(&w);
+        QCOMPARE(w.session().activationCount, 2);
+        QVERIFY(c.window(w) == nullptr);
+        QTRY_VERIFY(window == nullptr);
+        QCOMPARE(openWindows(c.objectName), 0);
+        QCOMPARE(w.general()->hScroll1->value(), 1);
+    }
+
+    // A message box, a file dialog or another program in front of the main window: coming back
+    // runs no refresh.
+    void otherWindowsInBetweenDoNotRefresh_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("message box") << 0;
+        QTest::newRow("file dialog") << 1;
+        QTest::newRow("another program") << 2;
+        QTest::newRow("message box after a return from the editor") << 3;
+    }
+
+    void otherWindowsInBetweenDoNotRefresh()
+    {
+        QFETCH(int, kind);
+        UiFixture f(kToday);
+        ui::Principal& w = started(f);
+        w.show();
+        activate(&w);
+        if (kind == 3) {
+            // Back from the editor first: that refresh closes it.
+            ownWindowCases()[1].open(w);
+            activate(w.crea());
+            activate(&w);
+            QCOMPARE(w.session().activationCount, 2);
+        }
+        const int count = w.session().activationCount;
+        w.general()->hScroll1->setValue(3);
+
+        if (kind == 2) {
+            activate(nullptr);
+        } else {
+            QWidget* box =
+                kind == 1 ? static_cast<QWidget*>(new QFileDialog(&w))
+                          : new QMessageBox(QMessageBox::Information, QStringLiteral("Kalibet"),
+                                            QStringLiteral("Aviso"), QMessageBox::Ok, &w);
+            if (auto* dialog = qobject_cast<QFileDialog*>(box)) {
+                dialog->setOption(QFileDialog::DontUseNativeDialog);
+            }
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->show();
+            activate(box);
+            box->close();
+        }
+        activate(&w);
+        QCOMPARE(w.session().activationCount, count);
+        QCOMPARE(w.general()->hScroll1->value(), 3);
+    }
+
+    // The editor becoming active sets a draw count above 20 back to 1 and closes the chooser.
+    void theEditorBecomingActiveShortensALongDrawCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("after");
+        QTest::newRow("25") << 25 << 1;
+        QTest::newRow("21") << 21 << 1;
+        QTest::newRow("20") << 20 << 20;
+    }
+
+    void theEditorBecomingActiveShortensALongDrawCount()
+    {
+        QFETCH(int, count);
+        QFETCH(int, after);
+        UiFixture f(kToday);
+        f.writeDraws(drawsUpToYesterday(25));
+        f.writePenas(threePenas());
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        w.show();
+        activate(&w);
+        w.general()->hScroll1->setValue(count);
+        QCOMPARE(w.general()->hScroll1->value(), count);
+
+        w.findChild<QAction*>(QStringLiteral("Crearp"))->trigger();
+        QPointer<ui::Creamenu> chooser = w.creamenu();
+        QVERIFY(chooser != nullptr);
+        activate(chooser);
+        chooser->option1[0]->click(); // "Múltiple": the chooser stays until the editor is active
+        Q_EMIT chooser->combo1->activated(0);
+        QPointer<ui::Crea> editor = w.crea();
+        QVERIFY(editor != nullptr);
+        activate(editor);
+        QCOMPARE(w.general()->hScroll1->value(), after);
+        QTRY_VERIFY(chooser == nullptr);
+        QVERIFY(editor != nullptr && editor->isVisible());
     }
 
     void theSettingsMonthsSetTheSlidersMaxima()

@@ -1,5 +1,7 @@
 #include "printing/printjob.h"
+#include "printing/ticketlayout.h"
 #include "printjobpainter.h"
+#include "storage/penarecord.h"
 
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -81,6 +83,60 @@ private Q_SLOTS:
             // The glyphs start a little under the line box's top.
             QVERIFY2(box.top() >= 49.5 && box.top() < 53, qPrintable(QString::number(box.top())));
         }
+    }
+
+    // An official slip measures from the corner of the printable area (the printer's margins),
+    // as the adjustments X and Y are calibrated: box 1 lands at (X, Y) from that corner, in
+    // either page mode; without margins (a PDF file) from the paper's corner.
+    void officialSlipsMeasureFromThePrintableCorner_data()
+    {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<bool>("fullPage");
+        QTest::newRow("margins 6 x 4, standard page") << 6.0 << 4.0 << false;
+        QTest::newRow("margins 6 x 4, full page") << 6.0 << 4.0 << true;
+        QTest::newRow("margins 15 x 12, full page") << 15.0 << 12.0 << true;
+        QTest::newRow("no margins") << 0.0 << 0.0 << true;
+    }
+
+    void officialSlipsMeasureFromThePrintableCorner()
+    {
+        QFETCH(double, left);
+        QFETCH(double, top);
+        QFETCH(bool, fullPage);
+        storage::PenaRecord pena;
+        pena.Nombre = "Uno";
+        pena.Diasajugar = "Lunes";
+        pena.NumApuestas = 1;
+        pena.Apuestas[0] = {1, 2, 3, 4, 5, 6};
+        const double x = 10;
+        const double y = 20;
+        const printing::PrintJob job =
+            printing::layTickets(pena, {printing::PaperKind::Official, x, y, false});
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("oficial.pdf"));
+        QPrinter device(QPrinter::HighResolution);
+        device.setOutputFormat(QPrinter::PdfFormat);
+        device.setOutputFileName(pdf);
+        device.setPageSize(QPageSize(QPageSize::A4));
+        device.setFullPage(fullPage);
+        device.setPageMargins(QMarginsF(left, top, 7, 9), QPageLayout::Millimeter);
+        QVERIFY(ui::printJob(job, device));
+
+        QPdfDocument doc;
+        QCOMPARE(doc.load(pdf), QPdfDocument::Error::None);
+        const QString text = doc.getAllText(0).text();
+        const int one = static_cast<int>(text.indexOf(QLatin1Char('X')));
+        QVERIFY(one >= 0);
+        const QRectF mark = doc.getSelectionAtIndex(0, one, 1).boundingRectangle();
+        // Number 1 lies one row (5 mm) below box 1's row; the glyph sits a little inside its
+        // line box.
+        const double markX = mark.x() / kPointsPerMm;
+        const double markY = mark.y() / kPointsPerMm;
+        QVERIFY2(std::abs(markX - (left + x)) < 1.5, qPrintable(QString::number(markX)));
+        QVERIFY2(markY >= top + y + 5 - 0.5 && markY < top + y + 5 + 3,
+                 qPrintable(QString::number(markY)));
     }
 
     void thePrintableBottomIsMeasuredFromTheEdgeToo()

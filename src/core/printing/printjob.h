@@ -17,8 +17,8 @@ struct Rgb
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-/// Drawing operations of a print job. Positions and sizes are millimetres from the top-left
-/// corner of the paper (its edge, not the printer's margins); type sizes are points.
+/// Drawing operations of a print job. Positions and sizes are millimetres from the job's origin
+/// (see PrintJob::origin()); type sizes are points.
 namespace op {
 
 /// Selects the font for the texts that follow.
@@ -95,11 +95,22 @@ using PrintOp =
 /// Readable form of an operation, for diagnostics and test failures.
 std::string describe(const PrintOp& operation);
 
+/// Where the positions of a job are measured from.
+enum class Origin
+{
+    PaperEdge,    ///< the top-left corner of the paper itself
+    PrintableArea ///< the top-left corner of the area the printer can print (inside its margins)
+};
+
 /// A print as a plain list of drawing operations, in the order they are drawn. The UI draws it on
 /// a printer (or a preview); the core only lays it out.
 class PrintJob
 {
 public:
+    /// From the paper's edge unless set otherwise.
+    void setOrigin(Origin origin) { m_origin = origin; }
+    Origin origin() const { return m_origin; }
+
     void setFont(std::string family, double sizePt, bool bold);
     void text(double x, double y, std::string text);
     void line(double x1, double y1, double x2, double y2);
@@ -117,6 +128,7 @@ public:
 
 private:
     std::vector<PrintOp> m_ops;
+    Origin m_origin = Origin::PaperEdge;
 };
 
 /// The lowest printable line of the page and where text starts on a page the printer begins by

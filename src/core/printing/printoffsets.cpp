@@ -15,7 +15,12 @@ Point maxOffsets(Point paper)
     return {paper.x - need.x, paper.y - need.y};
 }
 
-OffsetInput parseOffset(std::string_view text, double maxMm)
+Point minOffsets()
+{
+    return {0, kPenaLineAboveGridMm};
+}
+
+OffsetInput parseOffset(std::string_view text, double maxMm, double minMm)
 {
     const std::string_view trimmed = domain::trimSpaces(text);
     if (trimmed.empty()) {
@@ -49,6 +54,9 @@ OffsetInput parseOffset(std::string_view text, double maxMm)
     if (error != std::errc() || end != number.data() + number.size() || value > maxMm) {
         return {};
     }
+    if (value < minMm) {
+        return {OffsetStatus::TooSmall, 0};
+    }
     return {OffsetStatus::Valid, static_cast<float>(value)};
 }
 
@@ -69,6 +77,13 @@ session::Message blankOffsetMessage()
 {
     return {"Te has dejado una coordenada en blanco. Introduce un número válido.", "EHEHEHH",
             session::Icon::Error};
+}
+
+session::Message offsetTooSmallMessage()
+{
+    return {"La Y ha de ser de 7 o más: la línea con el nombre de la peña se imprime 7 mm por "
+            "encima de la casilla Nº 1 y quedaría fuera del papel.",
+            kPrintTitle, session::Icon::Warning};
 }
 
 storage::IoResult storeOffsets(storage::SettingsFile& file, storage::SettingsRecord& settings,

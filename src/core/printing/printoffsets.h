@@ -18,16 +18,20 @@ namespace kalibet::printing {
 inline constexpr Point kA4{210, 297};
 
 /// Largest adjustments (X, Y) that keep every mark of an official ticket, the marks below the
-/// grid included, on paper of this size. The smallest is 0 for both: the positions are counted
-/// from the paper's top-left corner.
+/// grid included, on paper of this size.
 Point maxOffsets(Point paper);
+
+/// Smallest adjustments (X, Y): X 0, Y the height of the peña's line above the grid, which would
+/// otherwise fall above the paper.
+Point minOffsets();
 
 /// What a typed adjustment says.
 enum class OffsetStatus
 {
-    Valid,  ///< a number within 0..max
-    Empty,  ///< nothing but spaces
-    Invalid ///< letters, signs, two separators, or a value that would put a mark off the paper
+    Valid,    ///< a number within min..max
+    Empty,    ///< nothing but spaces
+    TooSmall, ///< a number below min: what is typed may still grow into a valid one
+    Invalid   ///< letters, signs, two separators, or a value that would put a mark off the paper
 };
 
 struct OffsetInput
@@ -37,14 +41,17 @@ struct OffsetInput
 };
 
 /// Reads an adjustment as typed: decimal digits with a comma or a point as the decimal separator
-/// (either is accepted, at most one), spaces at both ends ignored; valid when within 0..maxMm.
-OffsetInput parseOffset(std::string_view text, double maxMm);
+/// (either is accepted, at most one), spaces at both ends ignored; valid when within minMm..maxMm.
+OffsetInput parseOffset(std::string_view text, double maxMm, double minMm = 0);
 
 /// An adjustment as the window shows it: shortest decimal form, decimal comma ("12,5", "0").
 std::string offsetText(float value);
 
 /// "EHEHEHH": an adjustment box was left empty.
 session::Message blankOffsetMessage();
+
+/// An adjustment box was left with a Y too small for the peña's line to stay on the paper.
+session::Message offsetTooSmallMessage();
 
 /// Stores the adjustments: sets printOffset1 and printOffset2 of the settings record the program
 /// runs with and writes that whole record to knums.ini at once.

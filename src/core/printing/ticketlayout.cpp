@@ -148,6 +148,9 @@ PrintJob layTickets(const storage::PenaRecord& pena, const TicketOptions& option
     const std::string name(domain::trimSpaces(pena.Nombre));
     const KindMark kind = kindMark(pena.NumApuestas);
 
+    if (official) {
+        job.setOrigin(Origin::PrintableArea);
+    }
     job.setFont(kTicketFont, kTicketFontPt, true);
     std::size_t bet = 0;
     for (int s = 1; s <= tickets; ++s) {
@@ -176,7 +179,7 @@ PrintJob layTickets(const storage::PenaRecord& pena, const TicketOptions& option
         const std::string line =
             "PEÑA " + name + " (" + std::to_string(s) + "/" + std::to_string(tickets) + ")";
         if (official) {
-            job.text(options.offsetX + 5, options.offsetY - 7,
+            job.text(options.offsetX + 5, options.offsetY - kPenaLineAboveGridMm,
                      line + "     " + product::kNameAndVersion);
         } else {
             job.text(32, top + 37, line);
@@ -219,7 +222,7 @@ bool fitsPaper(const storage::PenaRecord& pena, const TicketOptions& options, Po
     constexpr double kSlack = 1e-6; // millimetres read back from the printer's page size
     if (options.paper == PaperKind::Official &&
         !(std::isfinite(options.offsetX) && std::isfinite(options.offsetY) &&
-          options.offsetX >= 0 && options.offsetY >= 0)) {
+          options.offsetX >= 0 && options.offsetY >= kPenaLineAboveGridMm)) {
         return false;
     }
     const Point need = paperNeeded(pena, options);
@@ -283,6 +286,21 @@ session::Message paperTooSmallMessage(Point paper, Point needed)
 session::Message nothingToPrintMessage()
 {
     return {"Esta peña no tiene apuestas que imprimir.", kPrintTitle, session::Icon::Information};
+}
+
+session::Message penaLineOffThePaperMessage()
+{
+    return {"La línea con el nombre de la peña se imprime 7 mm por encima de la casilla Nº 1: con "
+            "una Y menor de 7 quedaría fuera del papel. No se ha impreso nada. Corrija la Y "
+            "(7 o más).",
+            kPrintTitle, session::Icon::Warning};
+}
+
+session::Message penaChangedMessage()
+{
+    return {"La peña de esta ventana se ha modificado o eliminado después de abrirla. No se ha "
+            "impreso nada: vuelva a abrir la ventana desde el Gestor de peñas.",
+            kPrintTitle, session::Icon::Warning};
 }
 
 } // namespace kalibet::printing

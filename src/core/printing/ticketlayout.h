@@ -20,6 +20,9 @@ inline constexpr double kRowPitchMm = 5.0;
 /// reference number.
 inline constexpr double kBelowGridMm = 10.0;
 
+/// The peña's line of an official slip stands this far above number 10 of block 1.
+inline constexpr double kPenaLineAboveGridMm = 7.0;
+
 /// The type every ticket is printed in.
 inline constexpr const char* kTicketFont = "Arial";
 inline constexpr double kTicketFontPt = 11.5;
@@ -89,9 +92,11 @@ struct TicketOptions
 };
 
 /// Lays out the peña's tickets: official slips one a page, marks at the slip's positions plus the
-/// adjustments, with the peña's line above the grid; or plain-paper participations two a sheet
-/// with frame, guide marks, name, play days and the marks in the slip's geometry. Bets fill the
-/// eight blocks of a ticket, then go on to the next ticket. Empty when there is nothing to print.
+/// adjustments, with the peña's line above the grid, measured from the corner of the printer's
+/// printable area (the adjustments are calibrated that way); or plain-paper participations two a
+/// sheet with frame, guide marks, name, play days and the marks in the slip's geometry, measured
+/// from the paper's edge. Bets fill the eight blocks of a ticket, then go on to the next ticket.
+/// Empty when there is nothing to print.
 PrintJob layTickets(const storage::PenaRecord& pena, const TicketOptions& options);
 
 /// Width and height of paper the layout needs: the right and bottom edges of its furthest mark
@@ -99,7 +104,8 @@ PrintJob layTickets(const storage::PenaRecord& pena, const TicketOptions& option
 Point paperNeeded(const storage::PenaRecord& pena, const TicketOptions& options);
 
 /// True when every mark (and on plain paper every frame) lies on paper of this size: the
-/// adjustments of an official print are numbers of 0 or more and paperNeeded() fits.
+/// adjustments of an official print are numbers, X of 0 or more and Y of at least
+/// kPenaLineAboveGridMm (the peña's line stays on the paper), and paperNeeded() fits.
 bool fitsPaper(const storage::PenaRecord& pena, const TicketOptions& options, Point paper);
 
 /// Title of the printing window's messages.
@@ -117,5 +123,9 @@ session::Message pdfFailedMessage(const std::string& path);
 session::Message paperTooSmallMessage(Point paper, Point needed);
 /// The peña holds no bet to print.
 session::Message nothingToPrintMessage();
+/// The Y adjustment would put the peña's line of an official slip above the paper.
+session::Message penaLineOffThePaperMessage();
+/// The peña of the window was deleted or changed since the window opened: nothing printed.
+session::Message penaChangedMessage();
 
 } // namespace kalibet::printing

@@ -50,6 +50,22 @@ INSTANTIATE_TEST_SUITE_P(
         OffsetCase{"1 2", OffsetStatus::Invalid, 0}, OffsetCase{"61", OffsetStatus::Invalid, 0},
         OffsetCase{"99999999999999999999", OffsetStatus::Invalid, 0}));
 
+// Y below 7 would print the peña's line above the paper; while it is typed it may still grow
+// into a valid value, so it is told apart from a refused text.
+TEST(PrintOffsets, BelowTheSmallest)
+{
+    const printing::Point min = printing::minOffsets();
+    EXPECT_EQ(min.x, 0);
+    EXPECT_EQ(min.y, 7);
+    EXPECT_EQ(printing::parseOffset("6,9", 237, min.y).status, OffsetStatus::TooSmall);
+    EXPECT_EQ(printing::parseOffset("1", 237, min.y).status, OffsetStatus::TooSmall);
+    EXPECT_EQ(printing::parseOffset("7", 237, min.y).status, OffsetStatus::Valid);
+    EXPECT_FLOAT_EQ(printing::parseOffset("7", 237, min.y).value, 7);
+    EXPECT_EQ(printing::parseOffset("238", 237, min.y).status, OffsetStatus::Invalid);
+    EXPECT_EQ(printing::parseOffset("a", 237, min.y).status, OffsetStatus::Invalid);
+    EXPECT_EQ(printing::parseOffset("0", 60.9).status, OffsetStatus::Valid);
+}
+
 TEST(PrintOffsets, LimitsOnA4)
 {
     const double markH = 11.5 * 1.15 * 25.4 / 72;

@@ -438,6 +438,10 @@ TEST(TicketLayout, PaperNeededAndFit)
     EXPECT_FALSE(printing::fitsPaper(one, {PaperKind::Official, 0, 237.4, false}, a4));
     EXPECT_FALSE(printing::fitsPaper(one, {PaperKind::Official, -0.5, 0, false}, a4));
     EXPECT_FALSE(printing::fitsPaper(one, {PaperKind::Official, 0, std::nan(""), false}, a4));
+    // The peña's line stands 7 mm above the grid: a smaller Y prints it above the paper.
+    EXPECT_FALSE(printing::fitsPaper(one, {PaperKind::Official, 10, 6.9, false}, a4));
+    EXPECT_FALSE(printing::fitsPaper(one, {PaperKind::Official, 10, 0, false}, a4));
+    EXPECT_TRUE(printing::fitsPaper(one, {PaperKind::Official, 10, 7, false}, a4));
 
     // Plain: the frame (20 + 160.5 wide); one participation 124 high, two 228.
     const Point plainOne = printing::paperNeeded(one, {PaperKind::Plain, 0, 0, false});
@@ -449,4 +453,16 @@ TEST(TicketLayout, PaperNeededAndFit)
     EXPECT_TRUE(printing::fitsPaper(one, {PaperKind::Plain, -5, -5, false}, a4));
     EXPECT_FALSE(
         printing::fitsPaper(pena("P", runs(9)), {PaperKind::Plain, 0, 0, false}, Point{148, 210}));
+}
+
+// Official slips are calibrated from the printer's printable corner; plain paper is laid out on
+// the whole sheet.
+TEST(TicketLayout, OfficialSlipsMeasureFromThePrintableArea)
+{
+    const PenaRecord one = pena("P", runs(1));
+    EXPECT_EQ(printing::layTickets(one, {PaperKind::Official, 10, 20, false}).origin(),
+              printing::Origin::PrintableArea);
+    EXPECT_EQ(printing::layTickets(one, {PaperKind::Plain, 10, 20, false}).origin(),
+              printing::Origin::PaperEdge);
+    EXPECT_EQ(printing::PrintJob().origin(), printing::Origin::PaperEdge);
 }
