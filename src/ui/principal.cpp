@@ -207,7 +207,7 @@ void Principal::connectTabs()
     connect(t, &TransferPanel::noticeChanged, g, &GeneralTab::noticeChanged);
     connect(t, &TransferPanel::scrutinyNeeded, g, &GeneralTab::showUpdateScrutiny);
     connect(t, &TransferPanel::drawStatusRefreshNeeded, this, &Principal::drawStatusRefresh);
-    connect(t, &TransferPanel::drawListRefreshNeeded, this, [this] { selectDraws(0); });
+    connect(t, &TransferPanel::drawListRefreshNeeded, m_seleccion, &Seleccion::selectShownPeriod);
     connect(t, &TransferPanel::officialReportNeeded, this, [this] { m_ultimo->officialReport(0); });
     connect(t, &TransferPanel::selectionDescriptionNeeded, m_seleccion,
             &Seleccion::describeSelection);
@@ -637,7 +637,9 @@ void Principal::viewsRefresh()
         return;
     }
     m_general->runEscruta(m_general->sliderValue());
-    selectDraws(0);
+    // The period the boxes show, not the whole archive: the texts, the tallies and the chart
+    // keep saying the same thing.
+    m_seleccion->refresh();
 }
 
 void Principal::scrutinyStart()
