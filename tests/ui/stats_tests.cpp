@@ -370,13 +370,27 @@ private Q_SLOTS:
     void weekdayColoursStandOutOnLightAndDark()
     {
         const auto lightness = [](const QColor& c) { return c.lightnessF(); };
-        for (int d = 0; d < 7; ++d) {
+        for (int d = 0; d < 6; ++d) {
             const QColor c = ui::EstadisticasGrafico::weekdayColour(d);
             QVERIFY2(lightness(c) > 0.25 && lightness(c) < 0.8, qPrintable(c.name()));
             for (int other = 0; other < d; ++other) {
                 QVERIFY(c != ui::EstadisticasGrafico::weekdayColour(other));
             }
         }
+        // Sunday is black, as the legend says; its square and its bars are outlined in the
+        // text colour, which shows on a dark theme too.
+        QCOMPARE(ui::EstadisticasGrafico::weekdayColour(6), QColor(Qt::black));
+        StatsFixture f(dailyDraws(14));
+        f.box(stats::kComparativaBox)->click();
+        auto* square = f.grafico->frame5->findChild<QLabel*>(QStringLiteral("Frame5Square_6"));
+        QVERIFY(square != nullptr && square->isVisible());
+        const QImage shot = square->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::black));
+        const auto* series =
+            qobject_cast<QBarSeries*>(f.grafico->mSChart1->chart()->series().front());
+        QBarSet* sunday = series->barSets().at(6);
+        QCOMPARE(sunday->color(), QColor(Qt::black));
+        QCOMPARE(sunday->borderColor(), f.grafico->palette().color(QPalette::WindowText));
     }
 
     void step2RefusesACountWithoutDraws()
