@@ -112,6 +112,9 @@ void Asistente::buildStep2()
     slider2->setPageStep(1);
     slider2->setTickPosition(QSlider::TicksBelow);
     slider2->setTickInterval(7);
+    // The ranking, the report table and the catalogue follow once the value settles; while the
+    // thumb is dragged only the count text does.
+    slider2->setTracking(false);
     label23 = label(frame6, "", QStringLiteral("Label23"));
     label51 = label(frame6, "", QStringLiteral("Label51"));
     auto* layout = new QVBoxLayout(frame6);
@@ -120,6 +123,8 @@ void Asistente::buildStep2()
     layout->addWidget(label23);
     layout->addWidget(label51);
     connect(slider2, &QSlider::valueChanged, this, &Asistente::numberCountChanged);
+    connect(slider2, &QSlider::sliderMoved, this,
+            [this](int n) { label23->setText(qs(systems::countText(n))); });
 }
 
 void Asistente::buildStep3()

@@ -27,6 +27,9 @@ QSlider* makeMonthsSlider(QWidget* parent, int index)
     slider->setValue(1);
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setPageStep(1);
+    // Each value walks the whole archive: the selection follows once the value settles (the
+    // thumb released, a click or a key), not at every step of a drag.
+    slider->setTracking(false);
     return slider;
 }
 

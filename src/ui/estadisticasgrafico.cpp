@@ -1,5 +1,6 @@
 #include "estadisticasgrafico.h"
 
+#include "chartaxis.h"
 #include "qtext.h"
 
 #include <QBarCategoryAxis>
@@ -8,9 +9,11 @@
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -19,30 +22,17 @@ namespace kalibet::ui {
 
 namespace {
 
-// Mid tones: each stands out on a white and on a near-black background.
+// Mid tones: each stands out on a white and on a near-black background; black, as the legend
+// says, stands out by its outline.
 constexpr std::array<QRgb, 7> kWeekdayColours{
-    qRgb(229, 57, 53),   // red
-    qRgb(67, 160, 71),   // green
-    qRgb(30, 136, 229),  // blue
-    qRgb(240, 200, 40),  // yellow
-    qRgb(213, 0, 213),   // magenta
-    qRgb(0, 188, 212),   // cyan
-    qRgb(110, 110, 110), // black, lightened so that it still shows on a dark theme
+    qRgb(229, 57, 53),  // red
+    qRgb(67, 160, 71),  // green
+    qRgb(30, 136, 229), // blue
+    qRgb(240, 200, 40), // yellow
+    qRgb(213, 0, 213),  // magenta
+    qRgb(0, 188, 212),  // cyan
+    qRgb(0, 0, 0),      // black: its square and its bars get an outline in the text colour
 };
-
-/// The top of the value axis: four ticks of 1, 2 or 5 times a power of ten above the maximum.
-int niceTop(int maximum)
-{
-    int power = 1;
-    while (true) {
-        for (const int step : {1, 2, 5}) {
-            if (4 * step * power >= std::max(1, maximum)) {
-                return 4 * step * power;
-            }
-        }
-        power *= 10;
-    }
-}
 
 } // namespace
 
@@ -65,19 +55,19 @@ EstadisticasGrafico::EstadisticasGrafico(QWidget* parent)
     m_chart->setAnimationOptions(QChart::NoAnimation);
     m_axisX = new QBarCategoryAxis(m_chart);
     m_axisY = new QValueAxis(m_chart);
-    m_axisY->setLabelFormat(QStringLiteral("%d"));
     m_chart->addAxis(m_axisX, Qt::AlignBottom);
     m_chart->addAxis(m_axisY, Qt::AlignLeft);
-    // After addAxis, which gives the axis the theme's font: two digits under each of 25 bars.
-    QFont small = m_axisX->labelsFont();
-    small.setPointSizeF(small.pointSizeF() * 0.75);
-    m_axisX->setLabelsFont(small);
+    // After addAxis, which gives the axis the theme's font; the labels shrink from it to fit.
+    m_labelFont = m_axisX->labelsFont();
+    if (m_labelFont.pointSizeF() <= 0) {
+        m_labelFont.setPointSizeF(9);
+    }
     m_axisX->setTruncateLabels(false);
-    m_axisY->setTickCount(5);
     mSChart1 = new QChartView(m_chart, this);
     mSChart1->setObjectName(QStringLiteral("MSChart1"));
     mSChart1->setRenderHint(QPainter::Antialiasing);
-    mSChart1->setMinimumSize(420, 260);
+    // Wide enough for the 25 numbers under the bars at a readable size.
+    mSChart1->setMinimumSize(460, 260);
 
     hScroll2 = new QScrollBar(Qt::Horizontal, this);
     hScroll2->setObjectName(QStringLiteral("HScroll2"));
@@ -110,6 +100,7 @@ EstadisticasGrafico::EstadisticasGrafico(QWidget* parent)
     layout->addWidget(frame5);
 
     connect(hScroll2, &QScrollBar::valueChanged, this, &EstadisticasGrafico::refresh);
+    connect(m_chart, &QChart::plotAreaChanged, this, &EstadisticasGrafico::fitNumberLabels);
     applyPalette();
     refresh();
 }
@@ -139,12 +130,18 @@ void EstadisticasGrafico::refresh()
             values.append(v);
         }
         set->append(values);
-        const QColor colour = m_comparativa ? weekdayColour(static_cast<int>(s)) : plainColour();
-        set->setColor(colour);
-        set->setBorderColor(m_comparativa ? colour : border);
         series->append(set);
     }
     m_chart->addSeries(series);
+    // After addSeries, which gives the sets the theme's colours and outlines.
+    const QList<QBarSet*> sets = series->barSets();
+    for (qsizetype s = 0; s < sets.size(); ++s) {
+        const QColor colour = m_comparativa ? weekdayColour(static_cast<int>(s)) : plainColour();
+        sets[s]->setColor(colour);
+        // The black bars keep an outline in the text colour, which shows on a dark theme.
+        const bool black = colour == QColor(Qt::black);
+        sets[s]->setPen(QPen(m_comparativa && !black ? colour : border));
+    }
     QStringList labels;
     for (const std::string& label : m_shown.labels) {
         labels.append(qs(label).trimmed()); // the leading blank only costs room under the bar
@@ -152,7 +149,31 @@ void EstadisticasGrafico::refresh()
     m_axisX->setCategories(labels);
     series->attachAxis(m_axisX);
     series->attachAxis(m_axisY);
-    m_axisY->setRange(0, niceTop(m_shown.maximum));
+    countAxis(m_axisY, m_shown.maximum, 4);
+    fitNumberLabels();
+}
+
+void EstadisticasGrafico::fitNumberLabels()
+{
+    // Below this the figures are no longer read at a glance; the chart's minimum width leaves
+    // room for two digits of it under each bar.
+    constexpr qreal kSmallest = 6.5;
+    const qreal room = m_chart->plotArea().width() / std::max<qsizetype>(1, m_axisX->count());
+    if (room <= 0) {
+        return;
+    }
+    QFont font = m_labelFont;
+    for (qreal size = std::max(m_labelFont.pointSizeF(), kSmallest); size >= kSmallest;
+         size -= 0.5) {
+        font.setPointSizeF(size);
+        // Two digits and a gap of two pixels either side: neighbours never touch.
+        if (QFontMetricsF(font).horizontalAdvance(QStringLiteral("49")) + 4 <= room) {
+            break;
+        }
+    }
+    if (m_axisX->labelsFont() != font) {
+        m_axisX->setLabelsFont(font);
+    }
 }
 
 void EstadisticasGrafico::changeEvent(QEvent* e)

@@ -3,6 +3,7 @@
 #include "stats/selection.h"
 
 #include <QColor>
+#include <QFont>
 #include <QWidget>
 
 #include <array>
@@ -29,7 +30,8 @@ public:
     explicit EstadisticasGrafico(QWidget* parent = nullptr);
 
     /// The colour of a weekday's series and legend square, Monday first: red, green, blue,
-    /// yellow, magenta, cyan and black, toned so that they read on light and dark themes.
+    /// yellow, magenta, cyan and black; the colours are toned so that they read on light and dark
+    /// themes, and black is outlined in the text colour.
     static QColor weekdayColour(int day);
     /// The colour of the single series.
     static QColor plainColour();
@@ -50,10 +52,14 @@ protected:
 
 private:
     void applyPalette();
+    /// The number labels under the bars at the largest size at which two digits fit the room of
+    /// a bar.
+    void fitNumberLabels();
 
     QChart* m_chart = nullptr;
     QBarCategoryAxis* m_axisX = nullptr;
     QValueAxis* m_axisY = nullptr;
+    QFont m_labelFont;
     stats::NumberTallies m_tallies;
     bool m_comparativa = false;
     stats::ChartData m_shown;

@@ -4,6 +4,7 @@
 #include "qtext.h"
 #include "session/session.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,7 +39,14 @@ EstadisticasTab::EstadisticasTab(const Services& services, session::Session& ses
     listView3->setItemsExpandable(false);
     listView3->setUniformRowHeights(true);
     listView3->setSelectionMode(QAbstractItemView::SingleSelection);
-    listView3->setColumnWidth(0, 300);
+    // Room for the numbers of a draw in the list's type, and the rest for the date: the list
+    // is narrow on a small screen.
+    QFont mono = listView3->font();
+    mono.setFamily(QStringLiteral("DejaVu Sans Mono"));
+    mono.setBold(true);
+    listView3->setColumnWidth(
+        0,
+        QFontMetrics(mono).horizontalAdvance(QStringLiteral("00-00-00-00-00-00  C: 00 R: 0")) + 16);
     listView3->header()->setStretchLastSection(true);
 
     label7 = new QLabel(box);
@@ -63,14 +71,16 @@ EstadisticasTab::EstadisticasTab(const Services& services, session::Session& ses
     image1_2->setToolTip(command5->text());
     image1_2->setAutoRaise(true);
 
+    // The total on a line of its own: the commands then fit beside the chart on a small screen.
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(label7, 1);
     buttons->addWidget(image1_4);
     buttons->addWidget(command8);
     buttons->addWidget(image1_2);
     buttons->addWidget(command5);
+    buttons->addStretch(1);
     auto* inner = new QVBoxLayout(box);
     inner->addWidget(listView3, 1);
+    inner->addWidget(label7);
     inner->addLayout(buttons);
 
     auto* layout = new QHBoxLayout(this);

@@ -397,6 +397,9 @@ void GeneralTab::applyScrutiny(scrutiny::ScrutinyResult result)
     for (const session::Message& message : result.messages) {
         m_services.dialogs.message(window(), message);
     }
+    if (!result.updatedPenas.empty()) {
+        Q_EMIT countersChanged();
+    }
 }
 
 void GeneralTab::showList(scrutiny::ListKind kind)

@@ -130,6 +130,9 @@ Q_SIGNALS:
     void viewsRefreshNeeded();
     /// The slider's value changed (Text3 already follows).
     void sliderChanged(int value);
+    /// A scrutiny run counted new prizes (or moved a peña's last counted draw) in the peña file:
+    /// what shows the counters is to be refreshed.
+    void countersChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

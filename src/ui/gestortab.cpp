@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kalibet::ui {
 
 namespace {
@@ -129,7 +131,9 @@ QWidget* GestorTab::buildDetail()
     listView5->setUniformRowHeights(true);
     listView5->setSelectionMode(QAbstractItemView::NoSelection);
     listView5->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    v->addWidget(listView5);
+    // It takes the room first (up to the height of its rows, set with the peña), the chart the
+    // rest.
+    v->addWidget(listView5, 2);
 
     label28 = namedLabel("Label28", box);
     label29 = namedLabel("Label29", box);
@@ -240,8 +244,10 @@ void GestorTab::showDetail(int k)
     const bool empty = listView1->topLevelItemCount() == 0 ||
                        listView1->topLevelItem(0)->text(0) == qs(manager::kEmptyListText);
     m_shown.reset();
+    m_shownRecord = 0;
     if (!empty) {
         m_shown = m_session.penas().read(k);
+        m_shownRecord = k;
         if (!m_shown) {
             // The file changed under the list (another copy of the program, a restore).
             m_dialogs.message(this, manager::corruptPenaFileMessage(62));
@@ -259,11 +265,15 @@ void GestorTab::showDetail(int k)
     }
     listView5->addTopLevelItems(items);
     listView5->setUpdatesEnabled(true);
-    // The list grows with its rows up to about 22, then scrolls (225 twips a row).
+    // The list grows with its rows up to about 22, then scrolls (225 twips a row). Where the
+    // window is short it gives way down to three rows and scrolls: a peña of many bets never
+    // makes the window taller.
     const int rowHeight = QFontMetrics(listView5->font()).height() + 4;
     const int header = listView5->header()->sizeHint().height();
-    listView5->setFixedHeight(header + 2 * listView5->frameWidth() +
-                              m_detail.listHeightTwips * rowHeight / 225);
+    const int frame = 2 * listView5->frameWidth();
+    const int full = header + frame + m_detail.listHeightTwips * rowHeight / 225;
+    listView5->setMinimumHeight(std::min(full, header + frame + 3 * rowHeight));
+    listView5->setMaximumHeight(full);
 
     if (m_shown) {
         for (std::size_t i = 0; i < 5; ++i) {
@@ -276,6 +286,16 @@ void GestorTab::showDetail(int k)
     label29->setText(qs(m_detail.label29));
     msChart3->setData(m_detail.chart);
     writeReportTables();
+}
+
+void GestorTab::showNewCounters()
+{
+    const std::vector<storage::PenaRecord> penas = m_session.penas().readAll();
+    m_summary = manager::penaList(penas, m_session.drawsPlayed).summary;
+    Q_EMIT summaryChanged(m_summary);
+    if (m_shown) {
+        showDetail(m_shownRecord);
+    }
 }
 
 void GestorTab::writeReportTables()

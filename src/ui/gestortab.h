@@ -44,6 +44,9 @@ public:
 
     /// The peña detail of record k (1-based), also written to the report tables.
     void showDetail(int k);
+    /// A scrutiny run changed the counters in the peña file: the summary and the detail shown
+    /// read them again; the list and its selection stay as they are.
+    void showNewCounters();
 
     // The commands; each checks the selection first.
 
@@ -113,6 +116,7 @@ private:
     manager::PenaSummary m_summary;
     manager::PenaDetail m_detail;
     std::optional<storage::PenaRecord> m_shown;
+    int m_shownRecord = 0; ///< the record number of m_shown
     ReportDatabaseNotices m_notices;
     /// How the last write of the copy of the peña shown ended: the report shows nothing while it
     /// failed, since Kalibet.db then holds another peña.

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -47,6 +48,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -88,6 +90,19 @@ struct NamedCaption
     const char* objectName;
     const char* caption;
 };
+
+/// A tab page inside a scroll area of its own: what the page holds (a long list, a wide chart)
+/// never makes the window larger than the screen; where the window is too small for the page,
+/// the page scrolls and every control stays within reach.
+QWidget* scrolled(QWidget* page)
+{
+    auto* area = new QScrollArea;
+    area->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
+}
 
 QAction* addNamedAction(QMenu* menu, const char* name, const char* caption)
 {
@@ -149,15 +164,17 @@ void Principal::buildTabs()
     m_sstab1 = new QTabWidget(central);
     m_sstab1->setObjectName(QStringLiteral("SSTab1"));
     // One line a tab, in the order of their indexes.
-    m_sstab1->addTab(m_general = new GeneralTab(m_services, s, *m_transfer->label59, m_sstab1),
-                     QStringLiteral("General"));
-    m_sstab1->addTab(m_ultimo = new UltimoSorteoTab(m_services, s, *m_work, m_sstab1),
+    m_sstab1->addTab(
+        scrolled(m_general = new GeneralTab(m_services, s, *m_transfer->label59, m_sstab1)),
+        QStringLiteral("General"));
+    m_sstab1->addTab(scrolled(m_ultimo = new UltimoSorteoTab(m_services, s, *m_work, m_sstab1)),
                      QStringLiteral("Último sorteo"));
-    m_sstab1->addTab(m_gestor = new GestorTab(s, m_services.dialogs, m_sstab1),
+    m_sstab1->addTab(scrolled(m_gestor = new GestorTab(s, m_services.dialogs, m_sstab1)),
                      QStringLiteral("Gestor de peñas"));
-    m_sstab1->addTab(m_estadisticas = new EstadisticasTab(m_services, s, m_sstab1),
+    m_sstab1->addTab(scrolled(m_estadisticas = new EstadisticasTab(m_services, s, m_sstab1)),
                      QStringLiteral("Estadísticas"));
-    m_sstab1->addTab(m_crear = new CrearTab(m_sstab1), QStringLiteral("Crear combinación"));
+    m_sstab1->addTab(scrolled(m_crear = new CrearTab(m_sstab1)),
+                     QStringLiteral("Crear combinación"));
     m_general->watchTabBar(m_sstab1->tabBar());
 
     // The statistics: the selection controls and the chart on tab 3, the wizard on tab 4, and
@@ -204,6 +221,9 @@ void Principal::connectTabs()
 
     GeneralTab* g = m_general;
     connect(g, &GeneralTab::viewsRefreshNeeded, this, &Principal::viewsRefresh);
+    // Whatever counted the prizes (start-up, the slider, an update), the summary and the
+    // manager show the new counters.
+    connect(g, &GeneralTab::countersChanged, this, [this] { m_gestor->showNewCounters(); });
     connect(g, &GeneralTab::sliderChanged, this, [this] {
         // At the update's third stage the update runs the scrutiny itself and sets the slider.
         if (!m_transfer->atScrutinyStage()) {
@@ -228,7 +248,7 @@ void Principal::connectTabs()
     connect(t, &TransferPanel::noticeChanged, g, &GeneralTab::noticeChanged);
     connect(t, &TransferPanel::scrutinyNeeded, g, &GeneralTab::showUpdateScrutiny);
     connect(t, &TransferPanel::drawStatusRefreshNeeded, this, &Principal::drawStatusRefresh);
-    connect(t, &TransferPanel::drawListRefreshNeeded, this, [this] { selectDraws(0); });
+    connect(t, &TransferPanel::drawListRefreshNeeded, m_seleccion, &Seleccion::selectShownPeriod);
     connect(t, &TransferPanel::officialReportNeeded, this, [this] { m_ultimo->officialReport(0); });
     connect(t, &TransferPanel::selectionDescriptionNeeded, m_seleccion,
             &Seleccion::describeSelection);
@@ -553,8 +573,17 @@ void Principal::menuView(int list, int premio, int historico)
 
 bool Principal::startup()
 {
-    // 1. Top-left corner of the screen.
-    move(twipsToPixels(25, 50, screen()));
+    // 1. Top-left corner of the screen's free area (beside any panel), no larger than it.
+    if (const QScreen* here = screen()) {
+        const QRect free = here->availableGeometry();
+        const QPoint corner = free.topLeft() + twipsToPixels(25, 50, here);
+        move(corner);
+        // The frame is not known before the window is shown: room for a usual title bar and
+        // border, set exactly once shown (keepOnScreen).
+        const QSize room =
+            QSize(free.right() + 1 - corner.x(), free.bottom() + 1 - corner.y()) - QSize(8, 36);
+        resize(size().boundedTo(room));
+    }
     // 3. The program folder is the current folder.
     QDir::setCurrent(QString::fromStdString(m_session->dataPath().string()));
     // 4-5. Leftover temporary file, then the data files (missing ones are created empty).
@@ -590,9 +619,35 @@ bool Principal::startup()
     return true;
 }
 
+void Principal::keepOnScreen()
+{
+    const QScreen* here = screen();
+    if (here == nullptr) {
+        return;
+    }
+    const QRect free = here->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize border = frame.size() - size();
+    const QSize fit = size().boundedTo(free.size() - border).expandedTo(minimumSize());
+    if (fit != size()) {
+        resize(fit);
+    }
+    const QSize outer = fit + border;
+    const QPoint at(
+        std::clamp(frame.x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())),
+        std::clamp(frame.y(), free.top(),
+                   std::max(free.top(), free.bottom() + 1 - outer.height())));
+    if (at != frame.topLeft()) {
+        move(at);
+    }
+}
+
 void Principal::showAndActivate()
 {
     show();
+    keepOnScreen();
+    // A window manager may add its frame only after the window is mapped.
+    QTimer::singleShot(0, this, &Principal::keepOnScreen);
     raise();
     activateWindow();
     QTimer::singleShot(0, this, [this] {
@@ -694,7 +749,9 @@ void Principal::viewsRefresh()
         return;
     }
     m_general->runEscruta(m_general->sliderValue());
-    selectDraws(0);
+    // The period the boxes show, not the whole archive: the texts, the tallies and the chart
+    // keep saying the same thing.
+    m_seleccion->refresh();
 }
 
 void Principal::scrutinyStart()

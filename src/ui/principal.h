@@ -65,6 +65,9 @@ public:
     /// Shows the window and runs the first activation refresh, also where no window manager
     /// hands out activation (a bare X server).
     void showAndActivate();
+    /// Brings the window, frame and all, inside the free area of its screen (smaller if need
+    /// be); it then keeps that size, as nothing it shows raises its minimum size.
+    void keepOnScreen();
 
     /// What runs each time the window becomes active again after another window of the program:
     /// the chooser, the editor, the printing, settings and about windows close for good.

@@ -1,5 +1,7 @@
 #include "prizechart.h"
 
+#include "chartaxis.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -46,8 +48,7 @@ PrizeChart::PrizeChart(const QString& title, QWidget* parent)
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis;
-    axisY->setLabelFormat(QStringLiteral("%d"));
-    axisY->setMin(0);
+    countAxis(axisY, 1);
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
     m_axisY = axisY;
@@ -63,11 +64,9 @@ void PrizeChart::setData(const manager::ChartData& data)
     m_data = data;
     m_sinPremio->replace(0, data.sinPremio);
     m_premios->replace(0, data.premios);
-    auto* axisY = static_cast<QValueAxis*>(m_axisY);
     const int top = std::max({data.sinPremio, data.premios, 1});
     // Room above the tallest bar for its value.
-    axisY->setRange(0, top + (top + 4) / 5);
-    axisY->applyNiceNumbers();
+    countAxis(static_cast<QValueAxis*>(m_axisY), top + (top + 4) / 5);
 }
 
 void PrizeChart::changeEvent(QEvent* e)

@@ -45,6 +45,17 @@ void Seleccion::describeSelection()
     Q_EMIT sorteosChanged(m_session.sorteosRow);
 }
 
+void Seleccion::selectShownPeriod()
+{
+    selectDraws(stats::selectionCutOff(m_controls, m_session.today()));
+}
+
+void Seleccion::refresh()
+{
+    selectShownPeriod();
+    describeSelection();
+}
+
 void Seleccion::boxClick(int index, bool ticked)
 {
     const std::optional<bool> restricted =

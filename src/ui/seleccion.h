@@ -33,6 +33,10 @@ public:
     void selectDraws(double cutOff);
     /// describeSelection: the "Sorteos" row and the two texts of step 1.
     void describeSelection();
+    /// The walk over the period the boxes show (the whole archive or the last m months).
+    void selectShownPeriod();
+    /// After the archive changed: the walk over the period the boxes show, then its texts.
+    void refresh();
     /// A click on Check3 `index`, which now shows `ticked`.
     void boxClick(int index, bool ticked);
     /// Slider1 `slider` moved to m.

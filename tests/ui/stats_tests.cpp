@@ -23,10 +23,13 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
 
 #include <fstream>
+#include <functional>
 
 Q_DECLARE_METATYPE(kalibet::stats::DrawSelection)
 Q_DECLARE_METATYPE(std::vector<kalibet::stats::NumerosRow>)
@@ -124,6 +127,40 @@ struct StatsFixture
     ui::Asistente* asistente = nullptr;
     ui::Seleccion* seleccion = nullptr;
 };
+
+/// Drags the thumb of a horizontal slider with the mouse to the place of `to`, a few pixels at a
+/// time; `whileHeld` runs before the button is released.
+void dragSlider(QSlider* slider, int to, const std::function<void()>& whileHeld)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(slider);
+    opt.orientation = slider->orientation();
+    opt.minimum = slider->minimum();
+    opt.maximum = slider->maximum();
+    opt.sliderPosition = slider->sliderPosition();
+    opt.sliderValue = slider->value();
+    opt.singleStep = slider->singleStep();
+    opt.pageStep = slider->pageStep();
+    opt.tickPosition = slider->tickPosition();
+    opt.tickInterval = slider->tickInterval();
+    opt.subControls = QStyle::SC_All;
+    const QStyle* style = slider->style();
+    const QRect handle =
+        style->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider);
+    const QRect groove =
+        style->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, slider);
+    const int span = groove.width() - handle.width();
+    const int endX = groove.left() + handle.width() / 2 +
+                     QStyle::sliderPositionFromValue(opt.minimum, opt.maximum, to, span);
+    QPoint at = handle.center();
+    QTest::mousePress(slider, Qt::LeftButton, {}, at);
+    while (at.x() != endX) {
+        at.setX(at.x() < endX ? std::min(at.x() + 3, endX) : std::max(at.x() - 3, endX));
+        QTest::mouseMove(slider, at);
+    }
+    whileHeld();
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+}
 
 int countFrom(const std::vector<DrawRecord>& draws, double cutOff)
 {
@@ -244,6 +281,60 @@ private Q_SLOTS:
         QCOMPARE(f.slider(1)->maximum(), 24);
     }
 
+    void aMonthsSliderDragWalksTheArchiveOnceItIsReleased()
+    {
+        const std::vector<DrawRecord> draws = dailyDraws(400);
+        StatsFixture f(draws);
+        f.box(stats::kStatsPeriodBox)->click();
+        for (const int index : {0, 1}) {
+            QSlider* slider = f.slider(index);
+            QVERIFY(slider->isVisible());
+            const int from = slider->value();
+            const int to = from < 6 ? 9 : 2;
+            QSignalSpy walks(f.seleccion, &ui::Seleccion::drawsSelected);
+            dragSlider(slider, to, [&] {
+                QVERIFY(slider->isSliderDown());
+                QCOMPARE(slider->sliderPosition(), to);
+                QCOMPARE(walks.count(), 0); // no walk while the thumb is held
+            });
+            QCOMPARE(walks.count(), 1);
+            QCOMPARE(f.slider(0)->value(), to);
+            QCOMPARE(f.slider(1)->value(), to);
+            QCOMPARE(f.selected(), countFrom(draws, stats::monthsCutOff(kToday, to)));
+            QCOMPARE(f.box(stats::kStatsPeriodBox)->text(),
+                     QStringLiteral("Últimos %1 meses").arg(to));
+        }
+    }
+
+    void aNumberCountDragRanksOnceItIsReleased()
+    {
+        StatsFixture f(dailyDraws(90));
+        QSlider* slider2 = f.asistente->slider2;
+        f.asistente->frame6->show();
+        QVERIFY(slider2->isVisible() && slider2->isEnabled());
+        QSignalSpy rankings(f.asistente, &ui::Asistente::numerosChanged);
+        dragSlider(slider2, 20, [&] {
+            QCOMPARE(rankings.count(), 0);
+            QCOMPARE(f.asistente->label23->text(), QStringLiteral("Ha seleccionado 20 números."));
+        });
+        QCOMPARE(slider2->value(), 20);
+        QCOMPARE(rankings.count(), 1);
+        QCOMPARE(rankings.last().at(0).value<std::vector<stats::NumerosRow>>().size(),
+                 std::size_t{20});
+    }
+
+    void aNumberCountDragWithoutDrawsIsRefusedOnceAtTheRelease()
+    {
+        StatsFixture f({});
+        QSlider* slider2 = f.asistente->slider2;
+        f.asistente->frame6->show();
+        QVERIFY(slider2->isVisible() && slider2->isEnabled());
+        dragSlider(slider2, 15, [&] { QVERIFY(f.dialogs.shown.empty()); });
+        QCOMPARE(f.dialogs.titles(), QStringList{QStringLiteral("Mal, mal, mal...")});
+        QCOMPARE(slider2->value(), 0);
+        QCOMPARE(f.asistente->label23->text(), QStringLiteral("Ha seleccionado 0 números."));
+    }
+
     void comparativaDisablesTheWeekdaysAndSplitsTheChart()
     {
         StatsFixture f(dailyDraws(70));
@@ -279,13 +370,27 @@ private Q_SLOTS:
     void weekdayColoursStandOutOnLightAndDark()
     {
         const auto lightness = [](const QColor& c) { return c.lightnessF(); };
-        for (int d = 0; d < 7; ++d) {
+        for (int d = 0; d < 6; ++d) {
             const QColor c = ui::EstadisticasGrafico::weekdayColour(d);
             QVERIFY2(lightness(c) > 0.25 && lightness(c) < 0.8, qPrintable(c.name()));
             for (int other = 0; other < d; ++other) {
                 QVERIFY(c != ui::EstadisticasGrafico::weekdayColour(other));
             }
         }
+        // Sunday is black, as the legend says; its square and its bars are outlined in the
+        // text colour, which shows on a dark theme too.
+        QCOMPARE(ui::EstadisticasGrafico::weekdayColour(6), QColor(Qt::black));
+        StatsFixture f(dailyDraws(14));
+        f.box(stats::kComparativaBox)->click();
+        auto* square = f.grafico->frame5->findChild<QLabel*>(QStringLiteral("Frame5Square_6"));
+        QVERIFY(square != nullptr && square->isVisible());
+        const QImage shot = square->grab().toImage();
+        QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::black));
+        const auto* series =
+            qobject_cast<QBarSeries*>(f.grafico->mSChart1->chart()->series().front());
+        QBarSet* sunday = series->barSets().at(6);
+        QCOMPARE(sunday->color(), QColor(Qt::black));
+        QCOMPARE(sunday->borderColor(), f.grafico->palette().color(QPalette::WindowText));
     }
 
     void step2RefusesACountWithoutDraws()

@@ -1,3 +1,7 @@
+#include "asistente.h"
+#include "domain/calendar.h"
+#include "estadisticasfiltro.h"
+#include "estadisticasgrafico.h"
 #include "generaltab.h"
 #include "principal.h"
 #include "realdraws.h"
@@ -7,11 +11,13 @@
 #include "uifixture.h"
 #include "ultimosorteotab.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -110,6 +116,80 @@ private Q_SLOTS:
             w.show();
             QVERIFY(w.grab().save(folder + QStringLiteral("/general-after-update.png")));
         }
+    }
+
+    void theStatisticsAfterAnUpdateKeepThePeriodTheBoxesShow()
+    {
+        const auto real = testing::loadRealDraws();
+        const std::vector<storage::DrawRecord> archived(real.begin(), real.end() - 6);
+        const std::vector<storage::DrawRecord> answered(real.end() - 40, real.end());
+        TestHttpServer server(
+            [&](const testing::SeenRequest&) { return ServerReply::ok(serviceAnswer(answered)); });
+        results::CurlHttpClient http(quickOptions());
+        const domain::DayCount today = domain::dayCountFromCivil(2025, 8, 10);
+        UiFixture f(today);
+        f.writeDraws(archived);
+        ui::Principal& w = f.window(&http, server.baseUrl());
+        QVERIFY(w.startup());
+        w.resize(1200, 800);
+        w.show();
+        w.tabs()->setCurrentIndex(3);
+
+        // The user ticks the period box of the statistics tab and moves its slider to 6.
+        QCheckBox* period = w.filtro()->check3[stats::kStatsPeriodBox];
+        QTest::mouseClick(period, Qt::LeftButton, {}, QPoint(8, period->height() / 2));
+        QVERIFY(period->isChecked());
+        QSlider* months = w.filtro()->slider1_0;
+        months->setFocus();
+        for (int i = 1; i < 6; ++i) {
+            QTest::keyClick(months, Qt::Key_Right);
+        }
+        QCOMPARE(months->value(), 6);
+        QCOMPARE(period->text(), QStringLiteral("Últimos 6 meses"));
+
+        w.startUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
+        tickUntilIdle(w, 10);
+        QCOMPARE(w.transfer()->label6->text(), QStringLiteral("TRANSFERENCIA FINALIZADA"));
+        QCOMPARE(w.session().archive().drawCount(), real.size());
+
+        // The draws of the last 6 months of the whole archive, the new ones included.
+        const double cutOff = today - 30.5 * 6;
+        std::vector<storage::DrawRecord> recent;
+        std::copy_if(real.begin(), real.end(), std::back_inserter(recent),
+                     [&](const storage::DrawRecord& d) { return d.drawDate >= cutOff; });
+        QVERIFY(recent.size() > 100 && recent.size() < 200);
+        QCOMPARE(w.session().selection.selectedDrawCount, static_cast<int>(recent.size()));
+        QCOMPARE(w.session().selection.selectionOldestDate, recent.front().drawDate);
+        QCOMPARE(w.session().selection.selectionNewestDate, real.back().drawDate);
+        const QString line = w.asistente()->label21->text();
+        const QString expected =
+            QStringLiteral("-Tiene seleccionados los últimos 6 meses de sorteos, desde el ") +
+            QString::fromStdString(domain::shortDateText(recent.front().drawDate)) +
+            QStringLiteral(" al ") +
+            QString::fromStdString(domain::shortDateText(real.back().drawDate)) +
+            QStringLiteral(", en total, ") + QString::number(recent.size()) +
+            QStringLiteral(" sorteos en la base de datos.");
+        QCOMPARE(line, expected);
+        // The tallies and the chart count those draws only.
+        int sevens = 0;
+        for (const storage::DrawRecord& d : recent) {
+            sevens += static_cast<int>(std::count(d.numbers.begin(), d.numbers.begin() + 6, 7));
+        }
+        QCOMPARE(w.session().tallies.firstHalf[6].count, sevens);
+        QCOMPARE(w.grafico()->shown().series[0].values[6], sevens);
+
+        // The views refresh (the draw-count slider moved on tab 0) keeps the period too.
+        w.tabs()->setCurrentIndex(0);
+        QScrollBar* hScroll1 = w.general()->hScroll1;
+        hScroll1->setFocus();
+        const int shown = hScroll1->value();
+        QTest::keyClick(hScroll1, Qt::Key_Right);
+        QVERIFY(hScroll1->value() != shown);
+        QCOMPARE(w.general()->text3->text(), QString::number(hScroll1->value()));
+        QCOMPARE(w.session().selection.selectedDrawCount, static_cast<int>(recent.size()));
+        QCOMPARE(w.asistente()->label21->text(), expected);
+        QCOMPARE(w.session().tallies.firstHalf[6].count, sevens);
     }
 
     void aFirstUpdateGivesTheSliderItsRangeBeforeItsValue_data()

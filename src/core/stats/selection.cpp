@@ -206,6 +206,11 @@ double monthsCutOff(domain::DayCount today, int months)
     return static_cast<double>(today) - 30.5 * months;
 }
 
+double selectionCutOff(const SelectionControls& c, domain::DayCount today)
+{
+    return c.restricted() ? monthsCutOff(today, c.months[kStatsSlider]) : 0.0;
+}
+
 double applyPeriod(SelectionControls& c, bool restricted, domain::DayCount today)
 {
     c.slidersVisible = restricted;

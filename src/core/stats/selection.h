@@ -80,6 +80,11 @@ std::optional<bool> boxClick(SelectionControls& controls, SelectionState& state,
 /// The cut-off of the last m months: today - 30.5 x m days, fraction kept.
 double monthsCutOff(domain::DayCount today, int months);
 
+/// The cut-off the boxes show: the last m months of the statistics slider while the period box
+/// is ticked, 0 (the whole archive) while "Todos" is. Every refresh of the selection walks from
+/// it, so that the texts, the tallies and the chart always say what the boxes say.
+double selectionCutOff(const SelectionControls& controls, domain::DayCount today);
+
 /// applyPeriod: shows or hides the sliders and copies the statistics "Todos" or period box to
 /// the wizard. Returns the cut-off of the walk to run (0 for the whole archive).
 double applyPeriod(SelectionControls& controls, bool restricted, domain::DayCount today);

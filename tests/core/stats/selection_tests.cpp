@@ -235,6 +235,21 @@ TEST(Months, CaptionsAndBothSlidersFollow)
     EXPECT_DOUBLE_EQ(stats::monthsChange(all, stats::kStatsSlider, 3, kToday), 0.0);
 }
 
+TEST(Months, TheCutOffOfARefreshIsThePeriodTheBoxesShow)
+{
+    SelectionControls c = SelectionControls::initial();
+    SelectionState s;
+    EXPECT_DOUBLE_EQ(stats::selectionCutOff(c, kToday), 0.0); // "Todos"
+    (void)stats::monthsChange(c, stats::kStatsSlider, 9, kToday);
+    EXPECT_DOUBLE_EQ(stats::selectionCutOff(c, kToday), 0.0); // still "Todos"
+    (void)click(c, s, stats::kStatsPeriodBox);
+    EXPECT_DOUBLE_EQ(stats::selectionCutOff(c, kToday), kToday - 30.5 * 9);
+    (void)stats::monthsChange(c, stats::kWizardSlider, 6, kToday);
+    EXPECT_DOUBLE_EQ(stats::selectionCutOff(c, kToday), kToday - 183.0);
+    (void)click(c, s, stats::kWizardTodosBox);
+    EXPECT_DOUBLE_EQ(stats::selectionCutOff(c, kToday), 0.0);
+}
+
 TEST(WeekdayTexts, EveryFixedWording)
 {
     struct Case
