@@ -367,7 +367,7 @@ void GestorTab::imprimir()
 
 void GestorTab::showReport()
 {
-    ui::showReport(this, m_dialogs, m_session.dataPath(), reports::ReportKind::Pena,
+    ui::showReport(this, m_dialogs, m_session.folders(), reports::ReportKind::Pena,
                    m_session.today());
 }
 
