@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kalibet with warnings as errors and runs every test; then
-# builds the tests again with AddressSanitizer and UndefinedBehaviorSanitizer and runs them; last
-# builds the fuzz targets with clang and runs each for 20 seconds.
+# Installs what is missing, builds Kalibet with warnings as errors and runs every test; builds the
+# Debian package and checks it (scripts/check-package.sh); then builds the tests again with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs them; last builds the fuzz targets with
+# clang and runs each for 20 seconds.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -26,6 +27,9 @@ fi
 echo "== Compilación y pruebas"
 cmake --build build-test -j "$jobs"
 (cd build-test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
+
+echo "== Paquete Debian (build-release, cpack) y el programa instalado en solo lectura"
+bash scripts/check-package.sh
 
 echo "== Pruebas con AddressSanitizer y UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALIBET_WERROR=ON \

@@ -14,6 +14,10 @@ function(check_install root prefix)
   set(app "${root}${prefix}/lib/kalibet")
   check("the program is not in ${app}" EXISTS "${app}/kalibet")
   check("tablas.bin is not beside the program" EXISTS "${app}/tablas.bin")
+  check("the guide is not beside the program" EXISTS "${app}/guia/index.html")
+  # Only a system package marks its folder as not for the user's files.
+  check("a plain install is marked as a package's"
+        NOT EXISTS "${app}/instalado-por-paquete")
   check("the desktop entry was copied beside the program" NOT EXISTS "${app}/kalibet.desktop")
   check("bin/kalibet is not a link" IS_SYMLINK "${root}${prefix}/bin/kalibet")
   file(REAL_PATH "${root}${prefix}/bin/kalibet" linked)

@@ -3,6 +3,7 @@
 #include "domain/clock.h"
 #include "instancelock.h"
 #include "results/drawcsv.h"
+#include "runfolders.h"
 #include "session/messages.h"
 #include "storage/drawarchive.h"
 
@@ -12,18 +13,23 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalibet::app {
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Uso: kalibet [opción]\n"
+    "Uso: kalibet [--data-dir CARPETA] [opción]\n"
     "Sin opciones abre la ventana del programa.\n"
     "\n"
     "Opciones:\n"
+    "  --data-dir CARPETA    guarda los archivos del programa (sorteos, peñas, configuración...)\n"
+    "                        en esa carpeta, que se crea si no existe. Sin ella: la carpeta del\n"
+    "                        programa si se puede escribir; si no, la carpeta de datos del\n"
+    "                        usuario (~/.local/share/kalibet)\n"
     "  --import-csv ARCHIVO  añade los sorteos de un archivo CSV al archivo de sorteos de la\n"
-    "                        carpeta del programa y muestra el resumen (una línea por sorteo:\n"
+    "                        carpeta de datos y muestra el resumen (una línea por sorteo:\n"
     "                        dd/mm/aaaa;n1;n2;n3;n4;n5;n6;C;R, cabecera opcional, separados\n"
     "                        por punto y coma o por coma; R vacío si no hay reintegro)\n"
     "  -h, --help            muestra esta ayuda\n"
@@ -36,9 +42,55 @@ void print(std::FILE* to, std::string_view text)
     std::fflush(to);
 }
 
-int importCsv(const std::filesystem::path& file)
+constexpr std::string_view kDataDir = "--data-dir";
+
+/// The arguments after the program's name, --data-dir and its folder left out; nothing when
+/// --data-dir comes without a folder.
+std::optional<std::vector<std::string_view>> argumentsBesidesDataDir(int argc, char* argv[])
 {
-    const std::filesystem::path dataPath = QCoreApplication::applicationDirPath().toStdString();
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == kDataDir) {
+            if (i + 1 >= argc) {
+                return std::nullopt;
+            }
+            ++i;
+        } else if (a == "--data-dir=") {
+            return std::nullopt;
+        } else if (!a.starts_with("--data-dir=")) {
+            args.push_back(a);
+        }
+    }
+    return args;
+}
+
+/// The folders of a run without a window; the reason on standard error when they cannot be used.
+std::optional<session::DataFolders> folders(int argc, char* argv[], bool prepare)
+{
+    const session::DataFolderChoice choice = foldersOfRun(dataDirOption(argc, argv), prepare);
+    if (!choice.ok()) {
+        print(stderr, session::dataFolderMessage(*choice.problem).text + "\n");
+        return std::nullopt;
+    }
+    return choice.folders;
+}
+
+int help(int argc, char* argv[])
+{
+    print(stdout, kUsage);
+    const session::DataFolderChoice choice = foldersOfRun(dataDirOption(argc, argv), false);
+    print(stdout, "\nCarpeta de datos de esta ejecución: " + choice.folders.data.string() + " (" +
+                      session::describeSource(choice.source) + ").\n");
+    if (!choice.ok()) {
+        print(stderr, session::dataFolderMessage(*choice.problem).text + "\n");
+        return 1;
+    }
+    return 0;
+}
+
+int importCsv(const std::filesystem::path& file, const std::filesystem::path& dataPath)
+{
     ui::InstanceLock lock(dataPath);
     if (!lock.tryLock()) {
         print(stderr, session::alreadyRunningMessage().text + "\n");
@@ -60,27 +112,52 @@ int importCsv(const std::filesystem::path& file)
 
 } // namespace
 
+std::optional<std::filesystem::path> dataDirOption(int argc, char* argv[])
+{
+    std::optional<std::filesystem::path> folder;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == kDataDir && i + 1 < argc) {
+            folder = argv[++i];
+        } else if (a.starts_with("--data-dir=")) {
+            folder = std::filesystem::path(a.substr(kDataDir.size() + 1));
+        }
+    }
+    return folder;
+}
+
 std::optional<int> runCommandLine(int argc, char* argv[])
 {
-    if (argc < 2) {
+    const auto args = argumentsBesidesDataDir(argc, argv);
+    if (!args) {
+        print(stderr, "--data-dir necesita una carpeta.\n\n");
+        print(stderr, kUsage);
+        return 1;
+    }
+    if (args->empty()) {
         return std::nullopt;
     }
-    const std::string_view option = argv[1];
+    const std::string_view option = args->front();
+    // The program's folder and the user's data folder come from Qt once an application object
+    // exists.
     if (option == "--help" || option == "-h") {
-        print(stdout, kUsage);
-        return 0;
+        QCoreApplication app(argc, argv);
+        return help(argc, argv);
     }
     if (option != "--import-csv") {
         return std::nullopt;
     }
-    if (argc != 3) {
+    if (args->size() != 2) {
         print(stderr, "--import-csv necesita un archivo y nada más.\n\n");
         print(stderr, kUsage);
         return 1;
     }
-    // The data folder is the executable's folder: Qt finds it once an application object exists.
     QCoreApplication app(argc, argv);
-    return importCsv(argv[2]);
+    const auto chosen = folders(argc, argv, true);
+    if (!chosen) {
+        return 1;
+    }
+    return importCsv(std::filesystem::path((*args)[1]), chosen->data);
 }
 
 } // namespace kalibet::app

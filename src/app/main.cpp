@@ -6,17 +6,19 @@
 #include "presentacion.h"
 #include "principal.h"
 #include "results/curlhttpclient.h"
+#include "runfolders.h"
 #include "services.h"
 #include "session/messages.h"
 
 #include <QApplication>
 #include <QFont>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char* argv[])
 {
-    // --help and --import-csv run without a window.
+    // --help and --import-csv run without a window (each with --data-dir, if given).
     if (const auto status = kalibet::app::runCommandLine(argc, argv)) {
         return *status;
     }
@@ -26,8 +28,20 @@ int main(int argc, char* argv[])
     // The main window's exit path ends the program; the splash closing must not.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const std::filesystem::path dataPath = QCoreApplication::applicationDirPath().toStdString();
     kalibet::ui::QtDialogs dialogs;
+    const auto dataDir = kalibet::app::dataDirOption(argc, argv);
+    const kalibet::session::DataFolderChoice folders = kalibet::app::foldersOfRun(dataDir, true);
+    if (!folders.ok()) {
+        // Said once, and the program ends: without a folder to write there is nothing to run.
+        const kalibet::session::Message message =
+            kalibet::session::dataFolderMessage(*folders.problem);
+        std::fprintf(stderr, "%s\n", message.text.c_str());
+        if (!dataDir) {
+            dialogs.message(nullptr, message);
+        }
+        return 1;
+    }
+    const std::filesystem::path& dataPath = folders.folders.data;
     kalibet::domain::SystemClock clock;
     kalibet::results::CurlHttpClient http(kalibet::results::CurlOptions::forResults());
     kalibet::results::CurlHttpClient files(kalibet::results::CurlOptions::forFiles());
@@ -42,7 +56,7 @@ int main(int argc, char* argv[])
     std::unique_ptr<kalibet::ui::Principal> principal;
     QObject::connect(&splash, &kalibet::ui::Presentacion::entered, &app, [&] {
         principal = std::make_unique<kalibet::ui::Principal>(
-            dataPath,
+            folders.folders,
             kalibet::ui::Services{clock, dialogs, http, files, kalibet::addresses::kOperatorHost});
         splash.close();
         if (!principal->startup()) {

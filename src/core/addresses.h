@@ -17,8 +17,6 @@ inline constexpr const char* kMakerHost = "www.kalibet.example";
 inline constexpr const char* kFormerMakerHost = "kalibet.example.net";
 /// Support e-mail address.
 inline constexpr const char* kSupportEmail = "soporte@kalibet.example";
-/// Name of the instructions document under "/descargas/" on the maker's site.
-inline constexpr const char* kInstructionsDocument = "kalibet-instrucciones.pdf";
 /// Path of the news page on the maker's site.
 inline constexpr const char* kNewsPath = "/kinforme.dat";
 /// Path of the maker's shop page.

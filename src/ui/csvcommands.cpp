@@ -42,7 +42,7 @@ results::CommandOutcome CsvCommands::imported(QWidget* parent, const std::filesy
 results::CommandOutcome CsvCommands::firstRunQuestion(QWidget* parent)
 {
     // Nothing to offer when the history was not installed with the program.
-    const std::filesystem::path shipped = m_session.pathOf(results::kShippedHistoryName);
+    const std::filesystem::path shipped = m_session.shippedPath(results::kShippedHistoryName);
     std::error_code ec;
     if (m_session.archive().drawCount() != 0 || !std::filesystem::is_regular_file(shipped, ec) ||
         !m_dialogs.question(parent, results::shippedHistoryQuestion())) {

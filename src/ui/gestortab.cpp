@@ -403,7 +403,7 @@ void GestorTab::showReport()
         }
         reportDatabaseResult(m_reportCopy);
     }
-    ui::showReport(this, m_dialogs, m_session.dataPath(), reports::ReportKind::Pena,
+    ui::showReport(this, m_dialogs, m_session.folders(), reports::ReportKind::Pena,
                    m_session.today());
 }
 

@@ -114,9 +114,13 @@ QAction* addNamedAction(QMenu* menu, const char* name, const char* caption)
 } // namespace
 
 Principal::Principal(std::filesystem::path dataPath, Services services, QWidget* parent)
+    : Principal(session::DataFolders{dataPath, dataPath}, std::move(services), parent)
+{}
+
+Principal::Principal(session::DataFolders folders, Services services, QWidget* parent)
     : QMainWindow(parent)
     , m_services(std::move(services))
-    , m_session(std::make_unique<session::Session>(std::move(dataPath), m_services.clock))
+    , m_session(std::make_unique<session::Session>(std::move(folders), m_services.clock))
 {
     setObjectName(QStringLiteral("Principal"));
     setWindowTitle(qs(kCaption));
@@ -374,11 +378,7 @@ void Principal::buildMenus()
     QMenu* ayuda = menuBar()->addMenu(QStringLiteral("Ayuda"));
     ayuda->setObjectName(QStringLiteral("Ayuda"));
     connect(addNamedAction(ayuda, "instrucciones", "Instrucciones"), &QAction::triggered, this,
-            [this] {
-                openLink(QStringLiteral("http://") + qs(m_session->settings.webAddress).trimmed() +
-                         QStringLiteral("/descargas/") +
-                         QString::fromLatin1(addresses::kInstructionsDocument));
-            });
+            &Principal::openGuide);
     connect(addNamedAction(ayuda, "Leer", "Leer mensaje del Jefe"), &QAction::triggered, m_transfer,
             &TransferPanel::showNews);
     connect(addNamedAction(ayuda, "web", "Web del programa"), &QAction::triggered, this, [this] {
@@ -426,6 +426,18 @@ void Principal::openLink(const QString& url)
     m_services.dialogs.openLink(this, QUrl(url));
 }
 
+void Principal::openGuide()
+{
+    const std::filesystem::path guide = m_session->shippedPath(session::Session::kGuideName);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(guide, ec)) {
+        m_services.dialogs.message(
+            this, session::missingFileMessage(session::kFileNotFoundError, guide.string()));
+        return;
+    }
+    m_services.dialogs.openLink(this, QUrl::fromLocalFile(QString::fromStdString(guide.string())));
+}
+
 void Principal::showPrinting()
 {
     if (m_session->selectedPena == 0) {
@@ -450,7 +462,7 @@ void Principal::showSettings()
 
 void Principal::showStatisticsReport()
 {
-    ui::showReport(this, m_services.dialogs, m_session->dataPath(), reports::ReportKind::Statistics,
+    ui::showReport(this, m_services.dialogs, m_session->folders(), reports::ReportKind::Statistics,
                    m_session->today());
 }
 

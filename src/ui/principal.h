@@ -55,7 +55,10 @@ public:
     static constexpr const char* kCaption =
         "Kalibet v.2.1.60 - Comprueba tus números por internet.";
 
+    /// The program's files and the user's in one folder.
     Principal(std::filesystem::path dataPath, Services services, QWidget* parent = nullptr);
+    /// The shipped files in `folders.program`, the user's in `folders.data`.
+    Principal(session::DataFolders folders, Services services, QWidget* parent = nullptr);
     ~Principal() override;
 
     /// Runs the start-up sequence. False when the program cannot run (the user has been told)
@@ -151,6 +154,8 @@ private:
     void showOverThis(QWidget* window);
     /// Opens a web address or a mail through the link seam.
     void openLink(const QString& url);
+    /// "Instrucciones": the guide shipped with the program, in the desktop's browser.
+    void openGuide();
     void penaDeleted();
     void drawsSelected(const stats::DrawSelection& selection);
     /// Follows a peña editor the chooser, the wizard or the manager opened.

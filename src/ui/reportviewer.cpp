@@ -10,10 +10,11 @@
 
 namespace kalibet::ui {
 
-bool showReport(QWidget* parent, Dialogs& dialogs, const std::filesystem::path& dataPath,
+bool showReport(QWidget* parent, Dialogs& dialogs, const session::DataFolders& folders,
                 reports::ReportKind kind, domain::DayCount today)
 {
-    const reports::ReportOutcome outcome = reports::buildReport(dataPath, kind, today);
+    const reports::ReportOutcome outcome =
+        reports::buildReport(folders.data, folders.program, kind, today);
     if (outcome.rebuilt) {
         dialogs.message(parent, reports::rebuiltMessage());
     }

@@ -2,6 +2,7 @@
 
 #include "domain/calendar.h"
 #include "reports/reportdocument.h"
+#include "session/datafolder.h"
 
 #include <QString>
 
@@ -18,7 +19,8 @@ class Dialogs;
 /// where the user prints it or saves it as a PDF. When it cannot be shown, the "Error <n>. No
 /// es posible mostrar el informe..." message. A damaged database rebuilt on the way is told.
 /// False when nothing was shown.
-bool showReport(QWidget* parent, Dialogs& dialogs, const std::filesystem::path& dataPath,
+/// The database is read from the data folder, the template from the program's folder.
+bool showReport(QWidget* parent, Dialogs& dialogs, const session::DataFolders& folders,
                 reports::ReportKind kind, domain::DayCount today);
 
 /// Tells the user what a write of the report database came to: the notice that a damaged file

@@ -51,7 +51,8 @@ TEST(Session, MissingTablesFileGivesErrorNumber53)
     ASSERT_TRUE(message);
     EXPECT_EQ(message->title, "¡Vaya hombre!");
     EXPECT_EQ(message->text, "No se encuentra un archivo necesario para el funcionamiento del "
-                             "programa. Reinstale el programa. Error 53");
+                             "programa. Reinstale el programa. Error 53\r\n\r\nSe buscó en " +
+                                 (dir / "tablas.bin").string());
     EXPECT_EQ(message->icon, session::Icon::Warning);
 }
 

@@ -617,8 +617,8 @@ private Q_SLOTS:
         const QString pdf = QString::fromStdString((f.dir / "estadisticas.pdf").string());
         f.dialogs.previewToPdf = pdf;
         QWidget parent;
-        QVERIFY(ui::showReport(&parent, f.dialogs, f.dir.path(), reports::ReportKind::Statistics,
-                               kToday));
+        QVERIFY(ui::showReport(&parent, f.dialogs, {f.dir.path(), f.dir.path()},
+                               reports::ReportKind::Statistics, kToday));
         screenshotPdf(pdf, "informe-estadisticas.png");
         const QString text = pdfText(pdf);
         for (const QString& part :

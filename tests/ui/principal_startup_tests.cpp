@@ -94,7 +94,10 @@ private Q_SLOTS:
         QVERIFY(!w.startup());
         QCOMPARE(dialogs.shown.size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(dialogs.shown[0].title), QStringLiteral("¡Vaya hombre!"));
-        QVERIFY(QString::fromStdString(dialogs.shown[0].text).endsWith(QStringLiteral("Error 53")));
+        // The error number, then where the program looked.
+        QVERIFY(QString::fromStdString(dialogs.shown[0].text)
+                    .endsWith(QStringLiteral("Error 53\r\n\r\nSe buscó en ") +
+                              QString::fromStdString((dir / "tablas.bin").string())));
         QVERIFY(!w.session().archive().isOpen());
         QVERIFY2(!dir.exists("knums.ini"), "the settings are never reached");
     }

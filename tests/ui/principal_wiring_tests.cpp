@@ -21,13 +21,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
@@ -36,6 +41,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <filesystem>
 #include <functional>
@@ -89,6 +95,20 @@ QWidget* topLevel(const char* objectName)
         }
     }
     return nullptr;
+}
+
+/// Opens a menu of the menu bar and clicks one of its entries, as the user does.
+void clickMenuEntry(ui::Principal& w, const char* menuName, const char* entryName)
+{
+    auto* menu = w.findChild<QMenu*>(QString::fromLatin1(menuName));
+    QVERIFY(menu != nullptr);
+    QMenuBar* bar = w.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    auto* entry = menu->findChild<QAction*>(QString::fromLatin1(entryName));
+    QVERIFY(entry != nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    QTRY_VERIFY(!menu->isVisible());
 }
 
 void selectPena(ui::Principal& w, int row)
@@ -264,10 +284,15 @@ const std::vector<MenuCase>& menuCases()
              return topLevel("Configurar") != nullptr && w.configurar() != nullptr;
          }},
         {"instrucciones",
-         {},
+         [](UiFixture& f) {
+             std::filesystem::create_directory(f.dir / "guia");
+             f.dir.write("guia/index.html", std::string_view("<html></html>"));
+         },
          [](ui::Principal&, UiFixture& f) {
              return f.dialogs.links ==
-                    QStringList{kSite + QStringLiteral("/descargas/kalibet-instrucciones.pdf")};
+                    QStringList{QUrl::fromLocalFile(
+                                    QString::fromStdString((f.dir / "guia/index.html").string()))
+                                    .toString()};
          }},
         {"Leer", {}, [](ui::Principal& w, UiFixture&) { return w.transfer()->infor() != nullptr; }},
         {"web",
@@ -315,6 +340,65 @@ private Q_SLOTS:
         // Nothing is left running after the entry.
         w.transfer()->stopTimer();
         QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
+    }
+
+    void instruccionesOpensTheGuideShippedBesideTheProgram()
+    {
+        // An installed program: the guide is in the program's folder, the user's files elsewhere.
+        UiFixture f(kToday);
+        testing::TempDir program;
+        program.write("tablas.bin", f.dir.read("tablas.bin"));
+        std::filesystem::create_directory(program / "guia");
+        program.write("guia/index.html", std::string_view("<html><body>Guía</body></html>"));
+        ui::Principal w(
+            session::DataFolders{program.path(), f.dir.path()},
+            ui::Services{f.clock, f.dialogs, *f.offline, *f.offline, "http://127.0.0.1:9"});
+        QVERIFY(w.startup());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        f.dialogs.shown.clear(); // the first run's welcome
+        clickMenuEntry(w, "Ayuda", "instrucciones");
+        QCOMPARE(f.dialogs.links.size(), 1);
+        const QUrl opened(f.dialogs.links[0]);
+        QVERIFY2(opened.isLocalFile(), qPrintable(f.dialogs.links[0]));
+        QCOMPARE(opened.toLocalFile(),
+                 QString::fromStdString((program / "guia" / "index.html").string()));
+        QVERIFY(QFileInfo::exists(opened.toLocalFile()));
+        QVERIFY(f.dialogs.shown.empty());
+
+        // Without the guide: the missing-file message naming where it looked, and no link.
+        std::filesystem::remove_all(program / "guia");
+        clickMenuEntry(w, "Ayuda", "instrucciones");
+        QCOMPARE(f.dialogs.links.size(), 1);
+        QCOMPARE(f.dialogs.titles(), QStringList{QStringLiteral("¡Vaya hombre!")});
+        QVERIFY(QString::fromStdString(f.dialogs.shown[0].text)
+                    .endsWith(QString::fromStdString((program / "guia" / "index.html").string())));
+        w.exitPath();
+    }
+
+    void theShippedGuideShowsOnlyPicturesItShips()
+    {
+        // What "Instrucciones" opens in the build folder and in a package: data/guia.
+        const std::filesystem::path guide =
+            std::filesystem::path(KALIBET_SOURCE_DIR) / "data" / "guia" / "index.html";
+        QFile file(QString::fromStdString(guide.string()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        QVERIFY(html.contains(QStringLiteral("<html lang=\"es\"")));
+        static const QRegularExpression img(QStringLiteral("<img[^>]*src=\"([^\"]+)\""));
+        int pictures = 0;
+        for (auto it = img.globalMatch(html); it.hasNext();) {
+            const QString src = it.next().captured(1);
+            QVERIFY2(!src.contains(QStringLiteral("://")),
+                     qPrintable(src + QStringLiteral(" is not local")));
+            QVERIFY2(std::filesystem::is_regular_file(guide.parent_path() / src.toStdString()),
+                     qPrintable(src));
+            ++pictures;
+        }
+        QVERIFY(pictures > 0);
+        QVERIFY2(!html.contains(QStringLiteral("http://")) &&
+                     !html.contains(QStringLiteral("https://")),
+                 "the guide reads offline");
     }
 
     void theMailPictureAndItsLabelOpenAMail()

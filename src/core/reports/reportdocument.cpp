@@ -192,9 +192,16 @@ std::map<std::string, std::string> statisticsReportValues(const StatisticsData& 
 ReportOutcome buildReport(const std::filesystem::path& dataPath, ReportKind kind,
                           domain::DayCount today)
 {
+    return buildReport(dataPath, dataPath, kind, today);
+}
+
+ReportOutcome buildReport(const std::filesystem::path& dataPath,
+                          const std::filesystem::path& templateFolder, ReportKind kind,
+                          domain::DayCount today)
+{
     ReportOutcome outcome;
     std::string templ;
-    if (const int err = readText(templatePath(dataPath, kind), templ); err != 0) {
+    if (const int err = readText(templatePath(templateFolder, kind), templ); err != 0) {
         outcome.error = reportErrorMessage(err);
         return outcome;
     }

@@ -54,7 +54,12 @@ struct ReportOutcome
     bool rebuilt = false;
 };
 
-/// Reads the database and fills the report's template.
+/// Reads the database of `dataPath` and fills the report's template, from the reports/ folder of
+/// `templateFolder` (the program's folder, where the templates are shipped).
+ReportOutcome buildReport(const std::filesystem::path& dataPath,
+                          const std::filesystem::path& templateFolder, ReportKind kind,
+                          domain::DayCount today);
+/// The same with the templates beside the database.
 ReportOutcome buildReport(const std::filesystem::path& dataPath, ReportKind kind,
                           domain::DayCount today);
 

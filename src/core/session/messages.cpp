@@ -10,6 +10,13 @@ Message missingFileMessage(int errorNumber)
             "¡Vaya hombre!", Icon::Warning};
 }
 
+Message missingFileMessage(int errorNumber, const std::string& lookedAt)
+{
+    Message m = missingFileMessage(errorNumber);
+    m.text += "\r\n\r\nSe buscó en " + lookedAt;
+    return m;
+}
+
 Message legacyConversionMessage()
 {
     return {"Se ha encontrado un archivo de apuestas perteneciente a una versión anterior del "

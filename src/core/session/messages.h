@@ -32,6 +32,8 @@ inline constexpr int kFileNotFoundError = 53;
 
 /// "¡Vaya hombre!": a file the program needs is missing.
 Message missingFileMessage(int errorNumber);
+/// The same, followed by the path where the file was looked for.
+Message missingFileMessage(int errorNumber, const std::string& lookedAt);
 
 /// "Actualización de datos": a peña file of an older version will be converted.
 Message legacyConversionMessage();

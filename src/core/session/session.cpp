@@ -9,7 +9,12 @@
 namespace kalibet::session {
 
 Session::Session(std::filesystem::path dataPath, const domain::Clock& clock)
-    : m_dataPath(std::move(dataPath))
+    : Session(DataFolders{dataPath, dataPath}, clock)
+{}
+
+Session::Session(DataFolders folders, const domain::Clock& clock)
+    : m_dataPath(std::move(folders.data))
+    , m_programPath(std::move(folders.program))
     , m_clock(clock)
     , m_archive(m_dataPath)
     , m_penas(m_dataPath)
@@ -23,7 +28,7 @@ Session::~Session()
 
 std::filesystem::path Session::tablesPath() const
 {
-    return m_dataPath / storage::kTablesFileName;
+    return m_programPath / storage::kTablesFileName;
 }
 
 void Session::deleteLeftoverTemp()
@@ -47,7 +52,7 @@ std::optional<Message> Session::checkTablesFile() const
     {};
     if (::stat(tablesPath().c_str(), &st) != 0) {
         // The error number the user sees is the classic "file not found", 53, for a missing file.
-        return missingFileMessage(errno == ENOENT ? kFileNotFoundError : 75);
+        return missingFileMessage(errno == ENOENT ? kFileNotFoundError : 75, tablesPath().string());
     }
     return std::nullopt;
 }

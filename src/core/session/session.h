@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/clock.h"
+#include "session/datafolder.h"
 #include "session/messages.h"
 #include "stats/selection.h"
 #include "storage/drawarchive.h"
@@ -22,14 +23,23 @@ class Session
 {
 public:
     static constexpr const char* kDownloadCopyName = "kaliwww.txt";
+    /// The user's guide, shipped in the program's folder ("Instrucciones" opens it offline).
+    static constexpr const char* kGuideName = "guia/index.html";
 
+    /// The program's files and the user's in one folder.
     Session(std::filesystem::path dataPath, const domain::Clock& clock);
+    /// The shipped read-only files in `folders.program`, the user's files in `folders.data`.
+    Session(DataFolders folders, const domain::Clock& clock);
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session();
 
     const std::filesystem::path& dataPath() const { return m_dataPath; }
     std::filesystem::path pathOf(const char* name) const { return m_dataPath / name; }
+    /// The folder of the shipped read-only files (tablas.bin, historico.csv, reports/, guia/).
+    const std::filesystem::path& programPath() const { return m_programPath; }
+    std::filesystem::path shippedPath(const char* name) const { return m_programPath / name; }
+    DataFolders folders() const { return {m_programPath, m_dataPath}; }
     const domain::Clock& clock() const { return m_clock; }
     domain::DayCount today() const { return m_clock.today(); }
 
@@ -39,7 +49,8 @@ public:
     void deleteLeftoverTemp();
     /// Opens kaliapu.dat, kalinume.dat and kaliwww.txt, creating missing ones.
     void openDataFiles();
-    /// The "¡Vaya hombre!" message when tablas.bin is missing; nothing when it is there.
+    /// The "¡Vaya hombre!" message, naming where it looked, when tablas.bin is missing from the
+    /// program's folder; nothing when it is there.
     std::optional<Message> checkTablesFile() const;
     /// Loads knums.ini with its defaults.
     void loadSettings();
@@ -92,6 +103,7 @@ public:
 
 private:
     std::filesystem::path m_dataPath;
+    std::filesystem::path m_programPath;
     const domain::Clock& m_clock;
     storage::DrawArchive m_archive;
     storage::PenaFile m_penas;

@@ -152,6 +152,25 @@ TEST(ReportDocument, MissingTemplateGivesTheReportError)
     EXPECT_EQ(out.error->icon, kalibet::session::Icon::Information);
 }
 
+TEST(ReportDocument, TheTemplateComesFromTheProgramsFolderTheDataFromTheUsers)
+{
+    // An installed program: templates shipped beside it, the database in the user's folder.
+    TempDir program;
+    TempDir data;
+    copyTemplates(program);
+    ASSERT_TRUE(reports::ReportDatabase(data.path())
+                    .writeSorteos({kDay - 61, kDay, 40, "Lunes y Jueves."})
+                    .ok());
+    const reports::ReportOutcome out =
+        reports::buildReport(data.path(), program.path(), reports::ReportKind::Statistics, kDay);
+    ASSERT_FALSE(out.error) << out.error->text;
+    EXPECT_TRUE(contains(out.html, "Lunes y Jueves."));
+    EXPECT_FALSE(program.exists("Kalibet.db"));
+    // The templates are not looked for in the user's folder.
+    EXPECT_TRUE(
+        reports::buildReport(program.path(), data.path(), reports::ReportKind::Pena, kDay).error);
+}
+
 TEST(ReportDocument, DamagedDatabaseIsRebuiltForTheReport)
 {
     TempDir dir;

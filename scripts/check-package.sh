@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Builds the Debian package (scripts/package.sh) and checks it: its Depends line, its files, and
+# that the program started from the package's tree, read-only, keeps its files in the user's data
+# folder and writes nothing beside itself.
+#
+#   bash scripts/check-package.sh [PACKAGE.deb]     # without a package, builds one first
+#
+# Root ignores permission bits, and CI runs as root. So the read-only tree is tried twice:
+#  - as the user running this script, with the package's marker file (instalado-por-paquete):
+#    the program must keep out of its folder even when it could write there;
+#  - as an unprivileged user (nobody, through setpriv) when this script runs as root, on a copy of
+#    the tree without the marker: the folder is then really read-only to the program, and its
+#    write probe must find that out by itself.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+if [ $# -ge 1 ]; then
+  deb="$1"
+else
+  deb="$(bash scripts/package.sh | tail -n 1)"
+fi
+[ -f "$deb" ] || fail "no package at $deb"
+version="$(sed -n 's/^project(Kalibet VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+[ "$(basename "$deb")" = "kalibet_${version}_amd64.deb" ] || fail "unexpected name $(basename "$deb")"
+
+echo "== dpkg-deb -I $(basename "$deb")"
+info="$(dpkg-deb -I "$deb")"
+depends="$(sed -n 's/^ Depends: //p' <<<"$info")"
+echo "Depends: $depends"
+# dpkg-shlibdeps names the libraries the program links, with their versions.
+names="$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')"
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6pdf6 \
+           libcurl4 libsqlite3-0 fonts-dejavu-core; do
+  grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
+done
+grep -q '(>= ' <<<"$depends" || fail "Depends has no versions: not from dpkg-shlibdeps?"
+
+echo "== dpkg-deb -c $(basename "$deb")"
+listing="$(dpkg-deb -c "$deb")"
+for path in ./usr/lib/kalibet/kalibet ./usr/bin/kalibet ./usr/lib/kalibet/tablas.bin \
+            ./usr/lib/kalibet/historico.csv ./usr/lib/kalibet/reports/pena.html \
+            ./usr/lib/kalibet/reports/estadisticas.html ./usr/lib/kalibet/guia/index.html \
+            ./usr/lib/kalibet/instalado-por-paquete \
+            ./usr/share/applications/kalibet.desktop \
+            ./usr/share/icons/hicolor/scalable/apps/kalibet.svg; do
+  grep -q " $path\( \|$\)" <<<"$listing" || fail "the package lacks $path"
+done
+grep -q ' ./usr/lib/kalibet/guia/img/.*\.png$' <<<"$listing" || fail "the guide has no pictures"
+# The shipped data are read-only to users: root's, not writable by others.
+grep ' ./usr/lib/kalibet/' <<<"$listing" | grep -v '^[-dl]r.[-x]r-[-x]r-[-x] root/root ' &&
+  fail "a file of the program's folder is writable by users"
+grep -Eq '^l.* \./usr/bin/kalibet -> \.\./lib/kalibet/kalibet$' <<<"$listing" ||
+  fail "/usr/bin/kalibet is not a link to ../lib/kalibet/kalibet"
+echo "$(grep -c . <<<"$listing") entries, program, data, guide, desktop entry and icon present"
+
+work="$(mktemp -d)"
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+chmod 755 "$work"
+dpkg-deb -x "$deb" "$work/tree"
+dpkg-deb --ctrl-tarfile "$deb" >/dev/null
+entry="$(cat "$work/tree/usr/share/applications/kalibet.desktop")"
+grep -qx 'Exec="/usr/lib/kalibet/kalibet"' <<<"$entry" || fail "desktop entry: $(grep Exec <<<"$entry")"
+
+# start_offscreen TREE USER_FOLDER [RUNNER...]: starts TREE's program offscreen with
+# XDG_DATA_HOME pointed at USER_FOLDER's parent, waits for its files, ends it.
+start_offscreen() {
+  local tree="$1" home="$2"
+  shift 2
+  mkdir -p "$home/data" "$home/run" "$home/config" "$home/cache"
+  chmod 700 "$home/run"
+  "$@" env -i PATH=/usr/bin:/bin HOME="$home" QT_QPA_PLATFORM=offscreen \
+    XDG_DATA_HOME="$home/data" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/config" \
+    XDG_CACHE_HOME="$home/cache" "$tree/usr/lib/kalibet/kalibet" >"$home/out" 2>&1 &
+  local pid=$!
+  # The splash goes by itself after about 9 s, then the start-up makes the files.
+  for _ in $(seq 1 60); do
+    [ -f "$home/data/kalibet/knums.ini" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 1
+  done
+  sleep 1
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# check_run TREE USER_HOME: the program made its files in the user's folder, none in the tree.
+check_run() {
+  local tree="$1" home="$2" before="$3"
+  for f in kalinume.dat kaliapu.dat kaliwww.txt knums.ini kalibet.lock; do
+    [ -f "$home/data/kalibet/$f" ] || { cat "$home/out" >&2; fail "no $f in $home/data/kalibet"; }
+  done
+  diff <(cd "$tree" && find . | sort) "$before" >&2 || fail "the program wrote in its install tree"
+  echo "files made in the user's folder: $(cd "$home/data/kalibet" && ls | tr '\n' ' ')"
+}
+
+echo "== The program from the package's tree, read-only, as $(id -un)"
+chmod -R a-w "$work/tree"
+(cd "$work/tree" && find . | sort) >"$work/listing-before"
+start_offscreen "$work/tree" "$work/home-1"
+check_run "$work/tree" "$work/home-1" "$work/listing-before"
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "== The same tree without the marker, as the unprivileged user nobody"
+  cp -a "$work/tree" "$work/tree-2"
+  chmod u+w "$work/tree-2/usr/lib/kalibet"
+  rm "$work/tree-2/usr/lib/kalibet/instalado-por-paquete"
+  chmod -R a-w "$work/tree-2"
+  (cd "$work/tree-2" && find . | sort) >"$work/listing-before-2"
+  mkdir -p "$work/home-2"
+  chown -R nobody:nogroup "$work/home-2"
+  setpriv --reuid=nobody --regid=nogroup --clear-groups true ||
+    fail "setpriv cannot run a program as nobody here"
+  home2="$work/home-2"
+  setpriv --reuid=nobody --regid=nogroup --clear-groups mkdir -p "$home2/data" "$home2/run" \
+    "$home2/config" "$home2/cache"
+  start_offscreen "$work/tree-2" "$home2" setpriv --reuid=nobody --regid=nogroup --clear-groups
+  check_run "$work/tree-2" "$home2" "$work/listing-before-2"
+fi
+echo "check-package: correcto"
