@@ -2,6 +2,7 @@
 
 #include "domain/clock.h"
 #include "instancelock.h"
+#include "money/amountsfile.h"
 #include "results/drawcsv.h"
 #include "session/messages.h"
 #include "storage/drawarchive.h"
@@ -49,9 +50,13 @@ int importCsv(const std::filesystem::path& file)
         print(stderr, session::storageFailureMessage(r, "abrir el archivo de sorteos").text + "\n");
         return 1;
     }
+    money::PrizeAmountsFile amounts(dataPath);
+    if (amounts.load().setAside) {
+        print(stderr, money::amountsSetAsideMessage().text + "\n");
+    }
     const domain::SystemClock clock;
     const results::CsvImportSummary summary =
-        results::importDrawsCsvFile(archive, file, clock.today());
+        results::importDrawsCsvFile(archive, file, clock.today(), &amounts);
     archive.close();
     const std::string text = results::summaryText(summary);
     print(summary.ok ? stdout : stderr, text);

@@ -27,14 +27,15 @@ CsvCommands::CsvCommands(session::Session& session, Dialogs& dialogs)
 results::CommandOutcome CsvCommands::imported(QWidget* parent, const std::filesystem::path& file,
                                               bool quietWhenDone)
 {
-    const results::CsvImportSummary summary =
-        results::importDrawsCsvFile(m_session.archive(), file, m_session.today());
+    const results::CsvImportSummary summary = results::importDrawsCsvFile(
+        m_session.archive(), file, m_session.today(), &m_session.amounts());
     if (!summary.ok || !quietWhenDone) {
         m_dialogs.message(parent, results::summaryMessage(summary));
     }
     results::CommandOutcome out;
     // The same refreshes as the import of a whole draw file, when anything came in.
-    out.drawStatus = summary.added > 0;
+    // New prize amounts change the money the manager shows.
+    out.drawStatus = summary.added > 0 || summary.amountsKept > 0;
     out.viewsRefresh = summary.added > 0;
     return out;
 }
@@ -75,7 +76,10 @@ void CsvCommands::exportDraws(QWidget* parent)
         return;
     }
     const std::filesystem::path path = chosen.toStdString();
-    const storage::IoResult r = results::writeCsvFile(path, results::writeDrawsCsv(draws));
+    // The prize amounts go along as five more columns when the program holds any.
+    const money::AmountsByDate& amounts = m_session.amounts().amounts();
+    const storage::IoResult r = results::writeCsvFile(
+        path, results::writeDrawsCsv(draws, amounts.empty() ? nullptr : &amounts));
     m_dialogs.message(parent,
                       r ? results::exportedMessage(kExportDrawsTitle, draws.size(), "sorteos", path)
                         : results::exportFailedMessage(kExportDrawsTitle, r, path));
