@@ -4,9 +4,10 @@
 
 namespace kalibet::app {
 
-/// The options that run without a window: --help and --import-csv FILE. Returns the exit status
-/// when the arguments ask for one of them (it has run by then); nothing when the program should
-/// open its window as usual (no option of ours: Qt's own options are left to the window).
+/// The options that run without a window: --help, --import-csv FILE and --summary-csv FILE. Returns
+/// the exit status when the arguments ask for one of them (it has run by then); nothing when the
+/// program should open its window as usual (no option of ours: Qt's own options are left to the
+/// window).
 std::optional<int> runCommandLine(int argc, char* argv[]);
 
 } // namespace kalibet::app
