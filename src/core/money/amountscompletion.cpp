@@ -65,12 +65,29 @@ bool AmountsCompletion::start(std::span<const storage::DrawRecord> draws,
 AmountsCompletion::Step AmountsCompletion::next(std::span<const storage::DrawRecord> draws,
                                                 PrizeAmountsFile& amounts)
 {
+    std::optional<results::TraeResult> answer = request();
+    if (!answer) {
+        return {};
+    }
+    return keep(std::move(*answer), draws, amounts);
+}
+
+std::optional<results::TraeResult> AmountsCompletion::request() const
+{
+    if (finished()) {
+        return std::nullopt;
+    }
+    return results::trae(m_http, results::requestAddress(m_spans[m_done], m_host));
+}
+
+AmountsCompletion::Step AmountsCompletion::keep(results::TraeResult answer,
+                                                std::span<const storage::DrawRecord> draws,
+                                                PrizeAmountsFile& amounts)
+{
     Step step;
     if (finished()) {
         return step;
     }
-    const std::string url = results::requestAddress(m_spans[m_done], m_host);
-    results::TraeResult answer = results::trae(m_http, url);
     if (answer.message) {
         step.messages.push_back(*answer.message);
     }

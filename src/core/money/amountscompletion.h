@@ -5,6 +5,7 @@
 #include "money/keepamounts.h"
 #include "results/httpclient.h"
 #include "results/requestaddress.h"
+#include "results/trae.h"
 #include "session/messages.h"
 #include "storage/drawrecord.h"
 #include "storage/penarecord.h"
@@ -68,8 +69,16 @@ public:
         std::vector<session::Message> messages;
     };
     /// Makes the next request (it blocks up to the client's time-outs) and keeps its amounts for
-    /// the draws of `draws` in `amounts`. Does nothing once finished().
+    /// the draws of `draws` in `amounts`. Does nothing once finished(). The same as
+    /// keep(request()).
     Step next(std::span<const storage::DrawRecord> draws, PrizeAmountsFile& amounts);
+
+    /// The GET of the next request alone, so a window can make it off its own thread (it touches
+    /// nothing but the client). Nothing once finished().
+    std::optional<results::TraeResult> request() const;
+    /// Keeps the amounts of the answer of the request made by request().
+    Step keep(results::TraeResult answer, std::span<const storage::DrawRecord> draws,
+              PrizeAmountsFile& amounts);
 
     /// The closing message: how many draws got their amounts, and from which date they are still
     /// missing when a request failed.
