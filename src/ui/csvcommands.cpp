@@ -1,6 +1,7 @@
 #include "csvcommands.h"
 
 #include "dialogs.h"
+#include "money/summarycsv.h"
 #include "results/drawcsv.h"
 #include "session/session.h"
 #include "storage/penacsv.h"
@@ -11,6 +12,7 @@ namespace {
 
 const std::string kExportDrawsTitle = "Exportar sorteos";
 const std::string kExportPenasTitle = "Exportar peñas";
+const std::string kExportSummaryTitle = "Exportar resumen";
 
 QString csvFilter()
 {
@@ -102,6 +104,28 @@ void CsvCommands::exportPenas(QWidget* parent)
     m_dialogs.message(parent,
                       r ? results::exportedMessage(kExportPenasTitle, penas.size(), "peñas", path)
                         : results::exportFailedMessage(kExportPenasTitle, r, path));
+}
+
+void CsvCommands::exportSummary(QWidget* parent)
+{
+    const std::vector<storage::PenaRecord> penas = m_session.penas().readAll();
+    if (penas.empty()) {
+        m_dialogs.message(parent, results::nothingToExportMessage(kExportSummaryTitle, "peñas"));
+        return;
+    }
+    const QString chosen =
+        m_dialogs.saveFileName(parent, QStringLiteral("Exportar resumen (CSV)"), csvFilter());
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const std::filesystem::path path = chosen.toStdString();
+    const std::vector<money::PenaMoney> money =
+        money::moneyOfPenas(penas, m_session.archive().draws(), m_session.amounts().amounts(),
+                            m_session.settings.pricePerBet);
+    const storage::IoResult r = results::writeCsvFile(path, money::writeSummaryCsv(penas, money));
+    m_dialogs.message(parent,
+                      r ? results::exportedMessage(kExportSummaryTitle, penas.size(), "peñas", path)
+                        : results::exportFailedMessage(kExportSummaryTitle, r, path));
 }
 
 } // namespace kalibet::ui

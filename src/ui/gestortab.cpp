@@ -1,7 +1,9 @@
 #include "gestortab.h"
 
+#include "balancechart.h"
 #include "dialogs.h"
 #include "manager/penacommands.h"
+#include "moneypanel.h"
 #include "prizechart.h"
 #include "qtext.h"
 #include "reports/resumenpena.h"
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -174,7 +177,13 @@ QWidget* GestorTab::buildDetail()
     msChart3->setObjectName(QStringLiteral("MSChart3"));
     // Room enough for the axis figures beside the bars.
     msChart3->setMinimumHeight(230);
-    v->addWidget(msChart3, 1);
+    money = new MoneyPanel(m_session, m_dialogs, box);
+    v->addWidget(money);
+    auto* charts = new QTabWidget(box);
+    charts->setObjectName(QStringLiteral("chartTabs"));
+    charts->addTab(msChart3, QStringLiteral("Aciertos"));
+    charts->addTab(money->chart, QStringLiteral("Balance"));
+    v->addWidget(charts, 1);
 
     auto* frame13 = new QGroupBox(QStringLiteral("Informe de la peña"), box);
     frame13->setObjectName(QStringLiteral("Frame13"));
@@ -276,6 +285,7 @@ void GestorTab::showDetail(int k)
     label29->setText(qs(m_detail.label29));
     msChart3->setData(m_detail.chart);
     writeReportTables();
+    money->showPena(m_shown ? &*m_shown : nullptr);
 }
 
 void GestorTab::writeReportTables()

@@ -136,6 +136,11 @@ void TransferPanel::applyUpdateStep(const results::UpdateStep& step)
     for (const std::string& text : step.label59Texts) {
         label59->setText(qs(text));
     }
+    if (step.amountsNote) {
+        // Draws of the update without prize amounts: said beside the count of new draws.
+        label59->setToolTip(qs(*step.amountsNote));
+        label6->setToolTip(qs(*step.amountsNote));
+    }
     Q_EMIT noticeChanged();
     if (step.text1) {
         Q_EMIT text1Changed(qs(*step.text1));

@@ -1,0 +1,170 @@
+#include "moneypanel.h"
+
+#include "balancechart.h"
+#include "csvcommands.h"
+#include "dialogs.h"
+#include "money/summarycsv.h"
+#include "qtext.h"
+#include "reports/reportdatabase.h"
+#include "session/session.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+namespace kalibet::ui {
+
+namespace {
+
+QLabel* valueLabel(const char* name, QWidget* parent)
+{
+    auto* label = new QLabel(QStringLiteral("-"), parent);
+    label->setObjectName(QLatin1StringView(name));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QString euros(std::int64_t cents)
+{
+    return qs(money::eurosWithSign(cents));
+}
+
+/// Red for a loss, green for a gain, in tones that read on light and dark backgrounds alike.
+void colourBalance(QLabel* label, std::int64_t cents)
+{
+    QPalette p = label->palette();
+    const bool dark = p.color(QPalette::Window).lightness() < 128;
+    const QColor loss = dark ? QColor(0xFF, 0x80, 0x80) : QColor(0xB0, 0x10, 0x10);
+    const QColor gain = dark ? QColor(0x80, 0xE0, 0x80) : QColor(0x10, 0x80, 0x10);
+    p.setColor(QPalette::WindowText, cents < 0 ? loss : gain);
+    label->setPalette(p);
+}
+
+/// Three captions and their values in a grid, and the draws without amounts under them.
+void layOut(QGridLayout* grid, QWidget* parent, QLabel* ganado, QLabel* gastado, QLabel* balance,
+            QLabel* sinImporte, bool dashes)
+{
+    const char* captions[] = {"- Premios cobrados:", "- Gastado:", "- Balance:"};
+    QLabel* values[] = {ganado, gastado, balance};
+    for (int i = 0; i < 3; ++i) {
+        QString caption = qs(captions[i]);
+        if (!dashes) {
+            caption.remove(0, 2);
+        }
+        grid->addWidget(new QLabel(caption, parent), i, 0);
+        grid->addWidget(values[i], i, 1);
+    }
+    grid->addWidget(sinImporte, 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+}
+
+} // namespace
+
+QString withoutAmountText(int draws)
+{
+    if (draws <= 0) {
+        return {};
+    }
+    return QString::number(draws) + (draws == 1 ? QStringLiteral(" sorteo sin importe")
+                                                : QStringLiteral(" sorteos sin importe"));
+}
+
+MoneyPanel::MoneyPanel(session::Session& session, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("moneyPanel"));
+    ganado = valueLabel("labelGanado", this);
+    gastado = valueLabel("labelGastado", this);
+    balance = valueLabel("labelBalance", this);
+    sinImporte = new QLabel(this);
+    sinImporte->setObjectName(QStringLiteral("labelSinImporte"));
+    // The manager places the chart (beside its prize chart); this panel fills it.
+    chart = new BalanceChart;
+    chart->setObjectName(QStringLiteral("balanceChart"));
+    exportarResumen = new QPushButton(qs(CsvCommands::kExportSummaryCaption), this);
+    exportarResumen->setObjectName(QStringLiteral("exportarResumenCsv"));
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    layOut(grid, this, ganado, gastado, balance, sinImporte, true);
+    row->addLayout(grid, 1);
+    row->addWidget(exportarResumen, 0, Qt::AlignBottom);
+
+    connect(exportarResumen, &QPushButton::clicked, this,
+            [this] { CsvCommands(m_session, m_dialogs).exportSummary(this); });
+}
+
+void MoneyPanel::showPena(const storage::PenaRecord* pena)
+{
+    m_money.reset();
+    if (pena == nullptr) {
+        for (QLabel* l : {ganado, gastado, balance}) {
+            l->setText(QStringLiteral("-"));
+            l->setPalette(QPalette());
+        }
+        sinImporte->clear();
+        chart->setSeries({});
+        return;
+    }
+    const money::PricedDraws priced(m_session.archive().draws(), m_session.amounts().amounts());
+    m_money =
+        money::moneyWalk(priced, *pena, money::priceCents(m_session.settings.pricePerBet), true);
+    ganado->setText(euros(m_money->wonCents));
+    gastado->setText(euros(m_money->spentCents));
+    balance->setText(euros(m_money->balanceCents()));
+    colourBalance(balance, m_money->balanceCents());
+    sinImporte->setText(withoutAmountText(m_money->drawsWithoutAmount));
+    chart->setSeries(m_money->series);
+
+    // The copy for the peña report; the report shows it only under this peña's name and date,
+    // so a failed write never shows another peña's money (the manager tells write failures).
+    const reports::DineroRow row{pena->Nombre,
+                                 pena->Dia1,
+                                 money::eurosWithSign(m_money->wonCents),
+                                 money::eurosWithSign(m_money->spentCents),
+                                 money::eurosWithSign(m_money->balanceCents()),
+                                 m_money->drawsWithoutAmount};
+    (void)reports::ReportDatabase(m_session.dataPath()).writeDinero(row);
+}
+
+MoneySummary::MoneySummary(session::Session& session, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("moneySummary"));
+    ganado = valueLabel("labelGanadoTotal", this);
+    gastado = valueLabel("labelGastadoTotal", this);
+    balance = valueLabel("labelBalanceTotal", this);
+    sinImporte = new QLabel(this);
+    sinImporte->setObjectName(QStringLiteral("labelSinImporteTotal"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    layOut(grid, this, ganado, gastado, balance, sinImporte, false);
+}
+
+void MoneySummary::refresh()
+{
+    if (const auto notice = m_session.takeAmountsNotice()) {
+        m_dialogs.message(window(), *notice);
+    }
+    const std::vector<storage::PenaRecord> penas = m_session.penas().readAll();
+    const std::vector<money::PenaMoney> all =
+        money::moneyOfPenas(penas, m_session.archive().draws(), m_session.amounts().amounts(),
+                            m_session.settings.pricePerBet);
+    m_totals = money::sumMoney(all);
+    ganado->setText(euros(m_totals.wonCents));
+    gastado->setText(euros(m_totals.spentCents));
+    balance->setText(euros(m_totals.balanceCents()));
+    colourBalance(balance, m_totals.balanceCents());
+    sinImporte->setText(withoutAmountText(m_totals.drawsWithoutAmount));
+}
+
+} // namespace kalibet::ui
