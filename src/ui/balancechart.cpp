@@ -50,7 +50,8 @@ BalanceChart::BalanceChart(QWidget* parent)
     chart->addAxis(m_axisX, Qt::AlignBottom);
     m_line->attachAxis(m_axisX);
     m_axisY = new QValueAxis;
-    m_axisY->setLabelFormat(QStringLiteral("%.0f €"));
+    // The format goes through printf, which knows no euro sign: the title says euros.
+    m_axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(m_axisY, Qt::AlignLeft);
     m_line->attachAxis(m_axisY);
     setChart(chart);
@@ -79,6 +80,9 @@ void BalanceChart::setSeries(const std::vector<money::BalancePoint>& points)
                           QDateTime::fromMSecsSinceEpoch(now, Qt::UTC));
         m_axisY->setRange(-1, 1);
     } else {
+        // Days for a short span, months for a long one: every tick reads differently.
+        const int days = points.back().date - points.front().date;
+        m_axisX->setFormat(days < 120 ? QStringLiteral("dd/MM/yy") : QStringLiteral("MM/yyyy"));
         const qint64 first = msecsOf(points.front().date);
         // A single draw still spans a day.
         const qint64 last = std::max(msecsOf(points.back().date), first + 86400000LL);

@@ -20,7 +20,7 @@ class BalanceChart final : public QChartView
     Q_DISABLE_COPY_MOVE(BalanceChart)
 
 public:
-    static constexpr const char* kTitle = "Balance de la peña (euros cobrados menos gastados).";
+    static constexpr const char* kTitle = "Balance de la peña en euros.";
 
     explicit BalanceChart(QWidget* parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include "reports/reportdatabase.h"
 #include "session/session.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,8 +37,9 @@ QString euros(std::int64_t cents)
 /// Red for a loss, green for a gain, in tones that read on light and dark backgrounds alike.
 void colourBalance(QLabel* label, std::int64_t cents)
 {
+    // The window's colour, not the label's own (which holds the colour set before).
+    const bool dark = label->parentWidget()->palette().color(QPalette::Window).lightness() < 128;
     QPalette p = label->palette();
-    const bool dark = p.color(QPalette::Window).lightness() < 128;
     const QColor loss = dark ? QColor(0xFF, 0x80, 0x80) : QColor(0xB0, 0x10, 0x10);
     const QColor gain = dark ? QColor(0x80, 0xE0, 0x80) : QColor(0x10, 0x80, 0x10);
     p.setColor(QPalette::WindowText, cents < 0 ? loss : gain);
@@ -134,6 +136,15 @@ void MoneyPanel::showPena(const storage::PenaRecord* pena)
     (void)reports::ReportDatabase(m_session.dataPath()).writeDinero(row);
 }
 
+void MoneyPanel::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // The balance's red or green follows a change between a light and a dark theme.
+    if (e->type() == QEvent::PaletteChange && m_money) {
+        colourBalance(balance, m_money->balanceCents());
+    }
+}
+
 MoneySummary::MoneySummary(session::Session& session, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent)
     , m_session(session)
@@ -165,6 +176,14 @@ void MoneySummary::refresh()
     balance->setText(euros(m_totals.balanceCents()));
     colourBalance(balance, m_totals.balanceCents());
     sinImporte->setText(withoutAmountText(m_totals.drawsWithoutAmount));
+}
+
+void MoneySummary::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange) {
+        colourBalance(balance, m_totals.balanceCents());
+    }
 }
 
 } // namespace kalibet::ui

@@ -45,6 +45,9 @@ public:
     BalanceChart* chart = nullptr;
     QPushButton* exportarResumen = nullptr; ///< "Exportar resumen (CSV)..."
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     session::Session& m_session;
     Dialogs& m_dialogs;
@@ -73,6 +76,9 @@ public:
     QLabel* gastado = nullptr;
     QLabel* balance = nullptr;
     QLabel* sinImporte = nullptr;
+
+protected:
+    void changeEvent(QEvent* e) override;
 
 private:
     session::Session& m_session;

@@ -19,6 +19,7 @@
 #include "uifixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPdfDocument>
@@ -204,6 +205,21 @@ private Q_SLOTS:
         QCOMPARE(points.front().y(), 29.0);
         QCOMPARE(points.back().y(), 1514.0);
         screenshot(*win.w, "money-manager.png");
+        if (!qEnvironmentVariable("KALIBET_SCREENSHOTS").isEmpty()) {
+            // The same on a dark desktop theme.
+            const QPalette light = QApplication::palette();
+            QPalette dark;
+            dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+            dark.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
+            dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+            dark.setColor(QPalette::Text, QColor(0xE8, 0xE8, 0xE8));
+            dark.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
+            dark.setColor(QPalette::ButtonText, QColor(0xE8, 0xE8, 0xE8));
+            QApplication::setPalette(dark);
+            QCoreApplication::processEvents();
+            screenshot(*win.w, "money-manager-dark.png");
+            QApplication::setPalette(light);
+        }
 
         // The summary beside the tabs: all three peñas.
         ui::MoneySummary* all = win.w->moneySummary();
