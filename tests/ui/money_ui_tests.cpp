@@ -27,6 +27,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -346,6 +347,64 @@ private Q_SLOTS:
         }
         QCOMPARE(win.w->session().amounts().size(), firstSpan);
         QVERIFY(win.w->transfer()->picture2->isEnabled());
+    }
+
+    // An update keeps the amounts of the draws it brings; the newest draw of the answer has no
+    // breakdown yet: it comes in without amounts, and the transfer panel says so.
+    void anUpdateKeepsTheAmountsAndSaysWhichLack()
+    {
+        const std::vector<storage::DrawRecord> all = drawsToJan21();
+        const std::vector<storage::DrawRecord> answered(all.end() - 20, all.end());
+        std::string answer = testing::serviceAnswer(answered);
+        const std::size_t from = answer.find(",\"escrutinio\":[");
+        answer.erase(from, answer.find(']', from) + 1 - from);
+        TestHttpServer server([&](const testing::SeenRequest&) { return ServerReply::ok(answer); });
+        results::CurlHttpClient http;
+        UiFixture f(kToday);
+        f.writeDraws({all.begin(), all.end() - 3});
+        f.writePenas(penas());
+        ui::Principal& w = f.window(&http, server.baseUrl());
+        QVERIFY(w.startup());
+        w.startUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
+        for (int n = 0; w.transfer()->timer1()->isActive() && n < 10; ++n) {
+            w.transfer()->updateTick();
+        }
+        QCOMPARE(w.transfer()->label6->text(), QStringLiteral("TRANSFERENCIA FINALIZADA"));
+        QCOMPARE(w.session().archive().drawCount(), all.size());
+        QCOMPARE(w.session().amounts().size(), std::size_t{19});
+        QCOMPARE(w.session().amounts().find(kToday), nullptr);
+        QVERIFY(w.session().amounts().find(kToday - 1) != nullptr);
+        QCOMPARE(w.transfer()->label59->toolTip(),
+                 QStringLiteral("Importes de premios: 1 sorteo sin importe."));
+        money::PrizeAmountsFile reread(f.dir.path());
+        QVERIFY(!reread.load().setAside);
+        QCOMPARE(reread.size(), std::size_t{19});
+    }
+
+    // A damaged kalipremios.csv is set aside at start and the user told once.
+    void aDamagedAmountsFileIsSetAsideAndToldOnce()
+    {
+        UiFixture f(kToday);
+        f.writeDraws(drawsToJan21());
+        f.writePenas(penas());
+        f.dir.write(money::PrizeAmountsFile::kFileName, std::string_view("no es un archivo"));
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        const auto told = std::count(f.dialogs.shown.begin(), f.dialogs.shown.end(),
+                                     money::amountsSetAsideMessage());
+        QCOMPARE(told, 1);
+        QVERIFY(f.dir.exists(money::PrizeAmountsFile::kBadName));
+        QVERIFY(!f.dir.exists(money::PrizeAmountsFile::kFileName));
+        // Later refreshes say nothing more.
+        clickTab(w.tabs(), 2);
+        clickRow(w.gestor()->listView1, 1);
+        w.drawStatusRefresh();
+        QCOMPARE(std::count(f.dialogs.shown.begin(), f.dialogs.shown.end(),
+                            money::amountsSetAsideMessage()),
+                 1);
+        // The refresh shows peña 1 ("Bar"): none of its 16 draws has amounts now.
+        QCOMPARE(w.gestor()->money->sinImporte->text(), QStringLiteral("16 sorteos sin importe"));
     }
 };
 
