@@ -64,6 +64,35 @@ void layOut(QGridLayout* grid, QWidget* parent, QLabel* ganado, QLabel* gastado,
     grid->setColumnStretch(1, 1);
 }
 
+/// FNV-1a over what the money of all peñas depends on.
+std::uint64_t inputsHash(const std::vector<storage::PenaRecord>& penas,
+                         std::span<const storage::DrawRecord> draws, std::uint64_t amounts,
+                         float price)
+{
+    std::uint64_t h = 1469598103934665603ULL;
+    const auto add = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h = (h ^ bytes[i]) * 1099511628211ULL;
+        }
+    };
+    add(&amounts, sizeof amounts);
+    add(&price, sizeof price);
+    for (const storage::DrawRecord& d : draws) {
+        add(d.numbers.data(), sizeof d.numbers);
+        add(&d.drawDate, sizeof d.drawDate);
+    }
+    // Only what the money depends on: the counters and Dia2, which every scrutiny run moves,
+    // are not among it.
+    for (const storage::PenaRecord& p : penas) {
+        add(p.Diasajugar.data(), p.Diasajugar.size());
+        add(&p.NumApuestas, sizeof p.NumApuestas);
+        add(&p.Dia1, sizeof p.Dia1);
+        add(p.Apuestas.data(), sizeof p.Apuestas);
+    }
+    return h;
+}
+
 } // namespace
 
 QString withoutAmountText(int draws)
@@ -167,6 +196,16 @@ void MoneySummary::refresh()
         m_dialogs.message(window(), *notice);
     }
     const std::vector<storage::PenaRecord> penas = m_session.penas().readAll();
+    // The walk over every peña takes a while with hundreds of them: it runs again only when
+    // what it reads changed (the refreshes run it far more often than that).
+    const std::uint64_t inputs =
+        inputsHash(penas, m_session.archive().draws(), m_session.amounts().generation(),
+                   m_session.settings.pricePerBet);
+    if (m_inputs == inputs) {
+        return;
+    }
+    m_inputs = inputs;
+    ++m_walks;
     const std::vector<money::PenaMoney> all =
         money::moneyOfPenas(penas, m_session.archive().draws(), m_session.amounts().amounts(),
                             m_session.settings.pricePerBet);

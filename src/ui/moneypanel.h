@@ -66,9 +66,12 @@ class MoneySummary final : public QWidget
 public:
     MoneySummary(session::Session& session, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    /// Works the money of every peña out again (after the peña list refresh). The first call
-    /// after a damaged amounts file was set aside tells the user.
+    /// Works the money of every peña out again (after the peña list refresh) when the draws, the
+    /// amounts, the peñas or the price changed since the last time. The first call after a
+    /// damaged amounts file was set aside tells the user.
     void refresh();
+    /// How many times the money was worked out (for the tests).
+    int walks() const { return m_walks; }
 
     const money::MoneyTotals& totals() const { return m_totals; }
 
@@ -84,6 +87,9 @@ private:
     session::Session& m_session;
     Dialogs& m_dialogs;
     money::MoneyTotals m_totals;
+    /// What the totals were worked out from (a hash), to skip the walk when nothing changed.
+    std::optional<std::uint64_t> m_inputs;
+    int m_walks = 0;
 };
 
 } // namespace kalibet::ui

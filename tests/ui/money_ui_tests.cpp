@@ -228,6 +228,11 @@ private Q_SLOTS:
         QCOMPARE(all->gastado->text(), euros("281,50"));
         QCOMPARE(all->balance->text(), euros("784264,50"));
         QCOMPARE(all->sinImporte->text(), QStringLiteral("5 sorteos sin importe"));
+        // A refresh with nothing changed walks nothing again.
+        const int walks = all->walks();
+        win.w->drawStatusRefresh();
+        QCOMPARE(all->walks(), walks);
+        QCOMPARE(all->ganado->text(), euros("784546,00"));
     }
 
     void theReportShowsTheMoneyOfThePenaShown()
@@ -312,6 +317,9 @@ private Q_SLOTS:
         clickRow(win.gestor->listView1, 0);
         QCOMPARE(money->ganado->text(), euros("2874,70"));
         QCOMPARE(money->sinImporte->text(), QString());
+        // The summary beside the tabs follows the new amounts.
+        QCOMPARE(win.w->moneySummary()->sinImporte->text(), QString());
+        QVERIFY(win.w->moneySummary()->ganado->text() != euros("0,00"));
 
         // Nothing more to ask: said, and no request made.
         action->trigger();

@@ -154,6 +154,7 @@ PrizeAmountsFile::LoadResult PrizeAmountsFile::load()
 {
     LoadResult result;
     m_amounts.clear();
+    ++m_generation;
     std::error_code ec;
     const auto size = std::filesystem::file_size(filePath(), ec);
     if (ec && !std::filesystem::exists(filePath(), ec)) {
@@ -205,6 +206,7 @@ storage::IoResult PrizeAmountsFile::merge(std::span<const DatedAmounts> amounts)
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     if (written) {
         m_amounts = std::move(next);
+        ++m_generation;
     }
     return written;
 }

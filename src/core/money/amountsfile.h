@@ -58,6 +58,9 @@ public:
     /// The amounts of a draw; nullptr when it has none.
     const PrizeAmounts* find(domain::DayCount date) const;
     std::size_t size() const { return m_amounts.size(); }
+    /// Changes whenever the amounts held change (a load, a merge that changed something): what
+    /// was worked out from them with another generation is out of date.
+    std::uint64_t generation() const { return m_generation; }
 
     /// Keeps these amounts (a date already held takes the new ones) and rewrites the file when
     /// anything changed. Nothing changes in memory when the write fails.
@@ -68,6 +71,7 @@ public:
 private:
     std::filesystem::path m_folder;
     AmountsByDate m_amounts;
+    std::uint64_t m_generation = 0;
 };
 
 /// "Importes de premios" (warning): kalipremios.csv was damaged and set aside as kalipremios.bad.
