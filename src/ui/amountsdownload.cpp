@@ -38,6 +38,7 @@ void AmountsDownload::run()
         return;
     }
     m_active = true;
+    m_transfer.otherDownloadRunning = true;
     m_transfer.picture2->setEnabled(false);
     requestNext();
 }
@@ -81,6 +82,7 @@ void AmountsDownload::requestNext()
 void AmountsDownload::finish()
 {
     m_active = false;
+    m_transfer.otherDownloadRunning = false;
     m_transfer.picture2->setEnabled(true);
     m_transfer.label6->setText(QStringLiteral("TRANSFERENCIA FINALIZADA"));
     m_transfer.progressBar1->setValue(5);

@@ -76,7 +76,7 @@ TransferPanel::~TransferPanel() = default;
 
 void TransferPanel::startUpdate()
 {
-    if (m_requestRunning) {
+    if (m_requestRunning || otherDownloadRunning) {
         return; // the request on its way finishes first
     }
     if (m_infor != nullptr && m_infor->isVisible()) {

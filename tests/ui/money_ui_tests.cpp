@@ -303,6 +303,10 @@ private Q_SLOTS:
         QVERIFY(action != nullptr);
         QCOMPARE(action->text(), QStringLiteral("Bajar importes de premios"));
         action->trigger();
+        // No update starts while it runs (both would ask the same service).
+        QVERIFY(win.w->amountsDownload()->running());
+        win.w->startUpdate();
+        QVERIFY(!win.w->transfer()->requestRunning());
         QTRY_VERIFY_WITH_TIMEOUT(!win.w->amountsDownload()->running(), 10000);
         QCOMPARE(service.server.requests().size(), std::size_t{1});
         QVERIFY(service.server.requests()[0].target.find(
