@@ -195,6 +195,7 @@ QWidget* GestorTab::buildDetail()
     image2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     f->addWidget(image2);
     f->addStretch(1);
+    f->addWidget(money->exportarResumen);
     v->addWidget(frame13);
     return box;
 }

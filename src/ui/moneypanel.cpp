@@ -10,7 +10,6 @@
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -46,22 +45,31 @@ void colourBalance(QLabel* label, std::int64_t cents)
     label->setPalette(p);
 }
 
-/// Three captions and their values in a grid, and the draws without amounts under them.
+/// Three captions and their values in a grid, and the draws without amounts after them: in one
+/// column (the narrow summary beside the tabs), or two lines of two (the manager's detail, which
+/// must not grow the window).
 void layOut(QGridLayout* grid, QWidget* parent, QLabel* ganado, QLabel* gastado, QLabel* balance,
-            QLabel* sinImporte, bool dashes)
+            QLabel* sinImporte, bool detail)
 {
     const char* captions[] = {"- Premios cobrados:", "- Gastado:", "- Balance:"};
     QLabel* values[] = {ganado, gastado, balance};
     for (int i = 0; i < 3; ++i) {
         QString caption = qs(captions[i]);
-        if (!dashes) {
+        if (!detail) {
             caption.remove(0, 2);
         }
-        grid->addWidget(new QLabel(caption, parent), i, 0);
-        grid->addWidget(values[i], i, 1);
+        const int row = detail ? i / 2 : i;
+        const int column = detail ? 2 * (i % 2) : 0;
+        grid->addWidget(new QLabel(caption, parent), row, column);
+        grid->addWidget(values[i], row, column + 1);
     }
-    grid->addWidget(sinImporte, 3, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
+    if (detail) {
+        grid->addWidget(sinImporte, 1, 2, 1, 2);
+        grid->setColumnStretch(3, 1);
+    } else {
+        grid->addWidget(sinImporte, 3, 0, 1, 2);
+        grid->setColumnStretch(1, 1);
+    }
 }
 
 /// FNV-1a over what the money of all peñas depends on.
@@ -118,15 +126,13 @@ MoneyPanel::MoneyPanel(session::Session& session, Dialogs& dialogs, QWidget* par
     // The manager places the chart (beside its prize chart); this panel fills it.
     chart = new BalanceChart;
     chart->setObjectName(QStringLiteral("balanceChart"));
+    // The manager places the button too (beside the peña report).
     exportarResumen = new QPushButton(qs(CsvCommands::kExportSummaryCaption), this);
     exportarResumen->setObjectName(QStringLiteral("exportarResumenCsv"));
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* grid = new QGridLayout;
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
     layOut(grid, this, ganado, gastado, balance, sinImporte, true);
-    row->addLayout(grid, 1);
-    row->addWidget(exportarResumen, 0, Qt::AlignBottom);
 
     connect(exportarResumen, &QPushButton::clicked, this,
             [this] { CsvCommands(m_session, m_dialogs).exportSummary(this); });

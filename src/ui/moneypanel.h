@@ -21,7 +21,8 @@ class Dialogs;
 
 /// The money of the peña shown in the manager's detail: what it has won, spent and its balance
 /// in euros, the draws it played without prize amounts, and the export of the summary of every
-/// peña. It fills the balance chart `chart`, which the manager lays out where it wants it. It also
+/// peña. It fills the balance chart `chart` and owns the export button `exportarResumen`, which
+/// the manager lays out where it wants them. It also
 /// keeps the money of the peña shown in Kalibet.db for the peña report.
 class MoneyPanel final : public QWidget
 {
