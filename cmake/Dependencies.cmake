@@ -40,3 +40,7 @@ if(KALIBET_BUILD_BENCH)
   find_package(benchmark QUIET)
   kalibet_require(benchmark_FOUND "Google Benchmark" "libbenchmark-dev")
 endif()
+
+# The reader of the prize amounts in the results service's JSON answers (header-only).
+find_package(nlohmann_json 3.10 QUIET)
+kalibet_require(nlohmann_json_FOUND "nlohmann JSON" "nlohmann-json3-dev")

@@ -4,6 +4,7 @@
 #include "answers.h"
 #include "domain/text1252.h"
 #include "fuzzsupport.h"
+#include "money/amountsfile.h"
 #include "realdraws.h"
 #include "reports/reportdatabase.h"
 #include "storage/penarecord.h"
@@ -289,5 +290,37 @@ int main(int argc, char** argv)
         seed("reportdb", "written-db", Bytes{1} + file);
         fs::remove_all(folder);
     }
+
+    // Prize amounts: kalipremios.csv as the program writes it (the newest real draws with the
+    // amounts of the service's shape), one cut short, one with CRLF ends and a negative amount.
+    money::AmountsByDate amounts;
+    for (const storage::DrawRecord& d : slice(all, n - 12, 12)) {
+        amounts[d.drawDate] = money::PrizeAmounts{{0, 14790926, 139744, 3148, 400}};
+    }
+    const std::string amountsCsv = money::writeAmountsCsv(amounts);
+    seed("amountsfile", "written", bytesOf(amountsCsv));
+    seed("amountsfile", "cut-short", bytesOf(amountsCsv.substr(0, amountsCsv.size() - 7)));
+    seed("amountsfile", "crlf-negative",
+         bytesOf(std::string(money::kAmountsHeader) + "\r\n09/08/2025;0;1;2;3;4\r\n" +
+                 "10/08/2025;0;-1;2;3;4\r\n"));
+
+    // The service's answers for their amounts: its own shape, and draws without a breakdown or
+    // with amounts in every form the reader takes or refuses.
+    seed("answeramounts", "service-answer",
+         bytesOf(kt::serviceAnswer(kt::newestFirst(slice(all, n - 10, 10)))));
+    seed("answeramounts", "forms",
+         bytesOf("[{\"fecha_sorteo\":\"2025-08-09 21:30:00\"},"
+                 "{\"fecha_sorteo\":\"2025-08-08 21:30:00\",\"escrutinio\":[]},"
+                 "{\"fecha_sorteo\":\"2025-08-07 21:30:00\",\"escrutinio\":["
+                 "{\"categoria\":1,\"premio\":\"1.234.567,89\"},"
+                 "{\"categoria\":\"2\",\"premio\":60000.5},"
+                 "{\"categoria\":3,\"premio\":\"1500.00\"},"
+                 "{\"categoria\":4,\"premio\":\"30,00 \u20ac\"},"
+                 "{\"categoria\":5,\"premio\":4},"
+                 "{\"categoria\":6,\"premio\":\"0,5\"}]},"
+                 "{\"fecha_sorteo\":\"2025-08-06\",\"escrutinio\":["
+                 "{\"categoria\":1,\"premio\":\"-4\"}]}]"));
+    seed("answeramounts", "refusal-page",
+         bytesOf("<html><head><title>403 Forbidden</title></head><body>Forbidden</body></html>"));
     return 0;
 }

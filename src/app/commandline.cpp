@@ -2,10 +2,15 @@
 
 #include "domain/clock.h"
 #include "instancelock.h"
+#include "money/amountsfile.h"
+#include "money/summarycsv.h"
 #include "results/drawcsv.h"
 #include "runfolders.h"
 #include "session/messages.h"
 #include "storage/drawarchive.h"
+#include "storage/penafile.h"
+#include "storage/recordfile.h"
+#include "storage/settingsfile.h"
 
 #include <QCoreApplication>
 
@@ -32,9 +37,13 @@ constexpr std::string_view kUsage =
     "                        carpeta de datos y muestra el resumen (una línea por sorteo:\n"
     "                        dd/mm/aaaa;n1;n2;n3;n4;n5;n6;C;R, cabecera opcional, separados\n"
     "                        por punto y coma o por coma; R vacío si no hay reintegro)\n"
+    "  --summary-csv ARCHIVO escribe el resumen de las peñas en un archivo CSV (una línea por\n"
+    "                        peña: nombre, tipo, apuestas, días, creación, sorteos jugados,\n"
+    "                        aciertos de 3, 4, 5, 5+C y 6, euros ganados, gastados, balance y\n"
+    "                        sorteos sin importe; separados por punto y coma)\n"
     "  -h, --help            muestra esta ayuda\n"
     "\n"
-    "Estado de salida: 0 si la importación se hizo, 1 si se rechazó.\n";
+    "Estado de salida: 0 si la orden se hizo, 1 si se rechazó.\n";
 
 void print(std::FILE* to, std::string_view text)
 {
@@ -101,13 +110,70 @@ int importCsv(const std::filesystem::path& file, const std::filesystem::path& da
         print(stderr, session::storageFailureMessage(r, "abrir el archivo de sorteos").text + "\n");
         return 1;
     }
+    money::PrizeAmountsFile amounts(dataPath);
+    if (amounts.load().setAside) {
+        print(stderr, money::amountsSetAsideMessage().text + "\n");
+    }
     const domain::SystemClock clock;
     const results::CsvImportSummary summary =
-        results::importDrawsCsvFile(archive, file, clock.today());
+        results::importDrawsCsvFile(archive, file, clock.today(), &amounts);
     archive.close();
     const std::string text = results::summaryText(summary);
     print(summary.ok ? stdout : stderr, text);
     return summary.ok ? 0 : 1;
+}
+
+/// The price of a bet as knums.ini holds it, read without creating or changing the file.
+double storedPrice(const std::filesystem::path& dataPath)
+{
+    std::vector<std::uint8_t> bytes;
+    if (storage::readWholeFile(dataPath / storage::SettingsFile::kFileName, bytes) &&
+        bytes.size() >= storage::SettingsRecord::kSize) {
+        const storage::SettingsRecord s =
+            storage::decodeSettings(std::span(bytes).first(storage::SettingsRecord::kSize));
+        if (s.pricePerBet > 0) {
+            return s.pricePerBet;
+        }
+    }
+    return storage::SettingsFile::kDefaultPrice;
+}
+
+int summaryCsv(const std::filesystem::path& file, const std::filesystem::path& dataPath)
+{
+    ui::InstanceLock lock(dataPath);
+    if (!lock.tryLock()) {
+        print(stderr, session::alreadyRunningMessage().text + "\n");
+        return 1;
+    }
+    storage::DrawArchive archive(dataPath);
+    if (const storage::IoResult r = archive.open(); !r) {
+        print(stderr, session::storageFailureMessage(r, "abrir el archivo de sorteos").text + "\n");
+        return 1;
+    }
+    storage::PenaFile penaFile(dataPath);
+    if (const storage::IoResult r = penaFile.open(); !r) {
+        print(stderr, session::storageFailureMessage(r, "abrir el archivo de peñas").text + "\n");
+        return 1;
+    }
+    money::PrizeAmountsFile amounts(dataPath);
+    if (amounts.load().setAside) {
+        print(stderr, money::amountsSetAsideMessage().text + "\n");
+    }
+    const std::vector<storage::PenaRecord> penas = penaFile.readAll();
+    const std::vector<money::PenaMoney> money =
+        money::moneyOfPenas(penas, archive.draws(), amounts.amounts(), storedPrice(dataPath));
+    penaFile.close();
+    archive.close();
+    const storage::IoResult written =
+        results::writeCsvFile(file, money::writeSummaryCsv(penas, money));
+    if (!written) {
+        print(stderr, results::exportFailedMessage("Exportar resumen", written, file).text + "\n");
+        return 1;
+    }
+    print(stdout, "Resumen de " + std::to_string(penas.size()) +
+                      (penas.size() == 1 ? " peña" : " peñas") + " guardado en " + file.string() +
+                      ".\n");
+    return 0;
 }
 
 } // namespace
@@ -144,11 +210,11 @@ std::optional<int> runCommandLine(int argc, char* argv[])
         QCoreApplication app(argc, argv);
         return help(argc, argv);
     }
-    if (option != "--import-csv") {
+    if (option != "--import-csv" && option != "--summary-csv") {
         return std::nullopt;
     }
     if (args->size() != 2) {
-        print(stderr, "--import-csv necesita un archivo y nada más.\n\n");
+        print(stderr, std::string(option) + " necesita un archivo y nada más.\n\n");
         print(stderr, kUsage);
         return 1;
     }
@@ -157,7 +223,9 @@ std::optional<int> runCommandLine(int argc, char* argv[])
     if (!chosen) {
         return 1;
     }
-    return importCsv(std::filesystem::path((*args)[1]), chosen->data);
+    const std::filesystem::path file((*args)[1]);
+    return option == "--import-csv" ? importCsv(file, chosen->data)
+                                    : summaryCsv(file, chosen->data);
 }
 
 } // namespace kalibet::app

@@ -1,6 +1,7 @@
 #include "csvcommands.h"
 
 #include "dialogs.h"
+#include "money/summarycsv.h"
 #include "results/drawcsv.h"
 #include "session/session.h"
 #include "storage/penacsv.h"
@@ -11,6 +12,7 @@ namespace {
 
 const std::string kExportDrawsTitle = "Exportar sorteos";
 const std::string kExportPenasTitle = "Exportar peñas";
+const std::string kExportSummaryTitle = "Exportar resumen";
 
 QString csvFilter()
 {
@@ -27,14 +29,15 @@ CsvCommands::CsvCommands(session::Session& session, Dialogs& dialogs)
 results::CommandOutcome CsvCommands::imported(QWidget* parent, const std::filesystem::path& file,
                                               bool quietWhenDone)
 {
-    const results::CsvImportSummary summary =
-        results::importDrawsCsvFile(m_session.archive(), file, m_session.today());
+    const results::CsvImportSummary summary = results::importDrawsCsvFile(
+        m_session.archive(), file, m_session.today(), &m_session.amounts());
     if (!summary.ok || !quietWhenDone) {
         m_dialogs.message(parent, results::summaryMessage(summary));
     }
     results::CommandOutcome out;
     // The same refreshes as the import of a whole draw file, when anything came in.
-    out.drawStatus = summary.added > 0;
+    // New prize amounts change the money the manager shows.
+    out.drawStatus = summary.added > 0 || summary.amountsKept > 0;
     out.viewsRefresh = summary.added > 0;
     return out;
 }
@@ -75,7 +78,10 @@ void CsvCommands::exportDraws(QWidget* parent)
         return;
     }
     const std::filesystem::path path = chosen.toStdString();
-    const storage::IoResult r = results::writeCsvFile(path, results::writeDrawsCsv(draws));
+    // The prize amounts go along as five more columns when the program holds any.
+    const money::AmountsByDate& amounts = m_session.amounts().amounts();
+    const storage::IoResult r = results::writeCsvFile(
+        path, results::writeDrawsCsv(draws, amounts.empty() ? nullptr : &amounts));
     m_dialogs.message(parent,
                       r ? results::exportedMessage(kExportDrawsTitle, draws.size(), "sorteos", path)
                         : results::exportFailedMessage(kExportDrawsTitle, r, path));
@@ -98,6 +104,28 @@ void CsvCommands::exportPenas(QWidget* parent)
     m_dialogs.message(parent,
                       r ? results::exportedMessage(kExportPenasTitle, penas.size(), "peñas", path)
                         : results::exportFailedMessage(kExportPenasTitle, r, path));
+}
+
+void CsvCommands::exportSummary(QWidget* parent)
+{
+    const std::vector<storage::PenaRecord> penas = m_session.penas().readAll();
+    if (penas.empty()) {
+        m_dialogs.message(parent, results::nothingToExportMessage(kExportSummaryTitle, "peñas"));
+        return;
+    }
+    const QString chosen =
+        m_dialogs.saveFileName(parent, QStringLiteral("Exportar resumen (CSV)"), csvFilter());
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const std::filesystem::path path = chosen.toStdString();
+    const std::vector<money::PenaMoney> money =
+        money::moneyOfPenas(penas, m_session.archive().draws(), m_session.amounts().amounts(),
+                            m_session.settings.pricePerBet);
+    const storage::IoResult r = results::writeCsvFile(path, money::writeSummaryCsv(penas, money));
+    m_dialogs.message(parent,
+                      r ? results::exportedMessage(kExportSummaryTitle, penas.size(), "peñas", path)
+                        : results::exportFailedMessage(kExportSummaryTitle, r, path));
 }
 
 } // namespace kalibet::ui

@@ -22,6 +22,7 @@ public:
     static constexpr const char* kImportCaption = "Importar sorteos (CSV)...";
     static constexpr const char* kExportCaption = "Exportar sorteos (CSV)...";
     static constexpr const char* kExportPenasCaption = "Exportar peñas (CSV)...";
+    static constexpr const char* kExportSummaryCaption = "Exportar resumen (CSV)...";
 
     CsvCommands(session::Session& session, Dialogs& dialogs);
     CsvCommands(const CsvCommands&) = delete;
@@ -41,6 +42,10 @@ public:
 
     /// "Exportar peñas (CSV)...": a save dialog, then every peña with its bets.
     void exportPenas(QWidget* parent);
+
+    /// "Exportar resumen (CSV)...": a save dialog, then one line per peña with its counters and
+    /// its money (as kalibet --summary-csv writes it).
+    void exportSummary(QWidget* parent);
 
 private:
     results::CommandOutcome imported(QWidget* parent, const std::filesystem::path& file,

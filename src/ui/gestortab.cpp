@@ -1,7 +1,9 @@
 #include "gestortab.h"
 
+#include "balancechart.h"
 #include "dialogs.h"
 #include "manager/penacommands.h"
+#include "moneypanel.h"
 #include "prizechart.h"
 #include "qtext.h"
 #include "reports/resumenpena.h"
@@ -16,7 +18,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -49,7 +53,15 @@ GestorTab::GestorTab(session::Session& session, Dialogs& dialogs, QWidget* paren
     setObjectName(QStringLiteral("tabGestor"));
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(buildList(), 3);
-    layout->addWidget(buildDetail(), 2);
+    // The detail scrolls on its own on a short screen, so that it never pushes the peña list's
+    // commands out of sight.
+    auto* detail = new QScrollArea(this);
+    detail->setObjectName(QStringLiteral("detailScroll"));
+    detail->setFrameShape(QFrame::NoFrame);
+    detail->setWidgetResizable(true);
+    detail->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    detail->setWidget(buildDetail());
+    layout->addWidget(detail, 2);
 
     connect(listView1, &QTreeWidget::itemSelectionChanged, this, &GestorTab::selectionChanged);
     connect(command3, &QPushButton::clicked, this, &GestorTab::eliminar);
@@ -178,7 +190,13 @@ QWidget* GestorTab::buildDetail()
     msChart3->setObjectName(QStringLiteral("MSChart3"));
     // Room enough for the axis figures beside the bars.
     msChart3->setMinimumHeight(230);
-    v->addWidget(msChart3, 1);
+    money = new MoneyPanel(m_session, m_dialogs, box);
+    v->addWidget(money);
+    auto* charts = new QTabWidget(box);
+    charts->setObjectName(QStringLiteral("chartTabs"));
+    charts->addTab(msChart3, QStringLiteral("Aciertos"));
+    charts->addTab(money->chart, QStringLiteral("Balance"));
+    v->addWidget(charts, 1);
 
     auto* frame13 = new QGroupBox(QStringLiteral("Informe de la peña"), box);
     frame13->setObjectName(QStringLiteral("Frame13"));
@@ -190,6 +208,7 @@ QWidget* GestorTab::buildDetail()
     image2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     f->addWidget(image2);
     f->addStretch(1);
+    f->addWidget(money->exportarResumen);
     v->addWidget(frame13);
     return box;
 }
@@ -286,6 +305,7 @@ void GestorTab::showDetail(int k)
     label29->setText(qs(m_detail.label29));
     msChart3->setData(m_detail.chart);
     writeReportTables();
+    money->showPena(m_shown ? &*m_shown : nullptr);
 }
 
 void GestorTab::showNewCounters()

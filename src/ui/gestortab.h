@@ -21,6 +21,7 @@ class Session;
 namespace kalibet::ui {
 
 class Dialogs;
+class MoneyPanel;
 class PrizeChart;
 
 /// Tab 2, "Gestor de peñas": the peña list, the detail of the selected peña and the commands
@@ -76,6 +77,8 @@ public:
     QLabel* label29 = nullptr;
     QLabel* label37 = nullptr;
     PrizeChart* msChart3 = nullptr;
+    /// The money of the peña shown; its balance chart shares a tab box with msChart3.
+    MoneyPanel* money = nullptr;
     QPushButton* command3 = nullptr;         ///< "Eliminar peña"
     QPushButton* command7 = nullptr;         ///< "Editar Peña"
     QPushButton* command2 = nullptr;         ///< "Imprimir boletos"

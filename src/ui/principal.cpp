@@ -2,6 +2,7 @@
 
 #include "acercade.h"
 #include "addresses.h"
+#include "amountsdownload.h"
 #include "asistente.h"
 #include "backgroundwork.h"
 #include "clicklabel.h"
@@ -18,6 +19,7 @@
 #include "gestortab.h"
 #include "imprimir.h"
 #include "manager/penacommands.h"
+#include "moneypanel.h"
 #include "qtext.h"
 #include "reports/reportdatabase.h"
 #include "results/drawcommands.h"
@@ -163,6 +165,7 @@ void Principal::buildTabs()
     layout->setContentsMargins(4, 4, 4, 4);
     session::Session& s = *m_session;
     m_transfer = new TransferPanel(m_services, s, *m_work, central);
+    m_amountsDownload = new AmountsDownload(m_services, s, *m_work, *m_transfer, this);
     layout->addWidget(m_transfer);
 
     m_sstab1 = new QTabWidget(central);
@@ -198,6 +201,8 @@ void Principal::buildTabs()
     sideLayout->setContentsMargins(0, 0, 0, 0);
     m_resumen = new ResumenPenas(side);
     sideLayout->addWidget(m_resumen, 1);
+    m_moneySummary = new MoneySummary(s, m_services.dialogs, side);
+    sideLayout->addWidget(m_moneySummary);
     auto* mail = new QHBoxLayout;
     picture1 = new ClickLabel(QString(), side);
     picture1->setObjectName(QStringLiteral("Picture1"));
@@ -267,6 +272,9 @@ void Principal::connectTabs()
 
     // The peña manager. The summary must be connected before the first refresh.
     connect(m_gestor, &GestorTab::summaryChanged, m_resumen, &ResumenPenas::showSummary);
+    connect(m_gestor, &GestorTab::summaryChanged, m_moneySummary, &MoneySummary::refresh);
+    connect(m_amountsDownload, &AmountsDownload::amountsChanged, this,
+            &Principal::drawStatusRefresh);
     connect(m_gestor, &GestorTab::penaDeleted, this, &Principal::penaDeleted);
     connect(m_gestor, &GestorTab::editRequested, this, &Principal::openEditorForEdit);
     connect(m_gestor, &GestorTab::printRequested, this, &Principal::showPrinting);
@@ -317,6 +325,8 @@ void Principal::buildMenus()
             &QAction::triggered, this, [this] { applyCommandRefreshes(m_csv->importDraws(this)); });
     connect(addNamedAction(general, "exportarCsv", CsvCommands::kExportCaption),
             &QAction::triggered, this, [this] { m_csv->exportDraws(this); });
+    connect(addNamedAction(general, "bajarImportes", AmountsDownload::kCaption),
+            &QAction::triggered, m_amountsDownload, &AmountsDownload::run);
 
     QMenu* sen = general->addMenu(QStringLiteral("Sencillas"));
     sen->setObjectName(QStringLiteral("sen"));

@@ -38,6 +38,8 @@ class GeneralTab;
 class GestorTab;
 class Imprimir;
 class ResumenPenas;
+class AmountsDownload;
+class MoneySummary;
 class Seleccion;
 class TransferPanel;
 class UltimoSorteoTab;
@@ -107,6 +109,8 @@ public:
     CrearTab* crear() const { return m_crear; }
     GestorTab* gestor() const { return m_gestor; }
     ResumenPenas* resumen() const { return m_resumen; }
+    MoneySummary* moneySummary() const { return m_moneySummary; }
+    AmountsDownload* amountsDownload() const { return m_amountsDownload; }
     EstadisticasFiltro* filtro() const { return m_filtro; }
     EstadisticasGrafico* grafico() const { return m_grafico; }
     Asistente* asistente() const { return m_asistente; }
@@ -181,6 +185,8 @@ private:
     CrearTab* m_crear = nullptr;
     GestorTab* m_gestor = nullptr;
     ResumenPenas* m_resumen = nullptr;
+    MoneySummary* m_moneySummary = nullptr;
+    AmountsDownload* m_amountsDownload = nullptr;
     EstadisticasFiltro* m_filtro = nullptr;
     EstadisticasGrafico* m_grafico = nullptr;
     Asistente* m_asistente = nullptr;

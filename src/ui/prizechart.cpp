@@ -55,7 +55,8 @@ PrizeChart::PrizeChart(const QString& title, QWidget* parent)
     chart->legend()->setAlignment(Qt::AlignBottom);
     setChart(chart);
     setRenderHint(QPainter::Antialiasing);
-    setMinimumSize(220, 180);
+    // Low enough that the summary column, with the money under it, fits a laptop screen.
+    setMinimumSize(220, 140);
     applyPalette();
 }
 

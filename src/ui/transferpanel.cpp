@@ -76,7 +76,7 @@ TransferPanel::~TransferPanel() = default;
 
 void TransferPanel::startUpdate()
 {
-    if (m_requestRunning) {
+    if (m_requestRunning || otherDownloadRunning) {
         return; // the request on its way finishes first
     }
     if (m_infor != nullptr && m_infor->isVisible()) {
@@ -135,6 +135,11 @@ void TransferPanel::applyUpdateStep(const results::UpdateStep& step)
     }
     for (const std::string& text : step.label59Texts) {
         label59->setText(qs(text));
+    }
+    if (step.amountsNote) {
+        // Draws of the update without prize amounts: said beside the count of new draws.
+        label59->setToolTip(qs(*step.amountsNote));
+        label6->setToolTip(qs(*step.amountsNote));
     }
     Q_EMIT noticeChanged();
     if (step.text1) {

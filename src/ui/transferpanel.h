@@ -68,6 +68,10 @@ public:
     /// The information window, when open.
     Infor* infor() const;
 
+    /// Another download uses the results service through the panel ("Bajar importes de
+    /// premios"): no update starts meanwhile.
+    bool otherDownloadRunning = false;
+
     UpdatePicture* picture2 = nullptr;
     QLabel* label6 = nullptr;  ///< status text
     QLabel* label58 = nullptr; ///< characters received

@@ -12,6 +12,8 @@
 #include "childprocess.h"
 #include "creation/penawriter.h"
 #include "domain/calendar.h"
+#include "money/amountsfile.h"
+#include "money/keepamounts.h"
 #include "realdraws.h"
 #include "results/downloadcopy.h"
 #include "results/drawcommands.h"
@@ -301,6 +303,32 @@ std::vector<Rewrite> rewrites()
              (void)results::mergeResults(archive, results::downloadCopyContent(answer), 2025);
          },
          nullptr});
+    all.push_back(
+        {"prize amounts of an update",
+         [](const fs::path& folder) {
+             standardFolder(folder);
+             // Amounts already held for older draws, rewritten with the answer's.
+             money::PrizeAmountsFile file(folder);
+             std::vector<money::DatedAmounts> held;
+             for (const storage::DrawRecord& d : newestReal(200)) {
+                 held.push_back({d.drawDate, money::PrizeAmounts{{0, 1000, 500, 300, 400}}});
+             }
+             ASSERT_TRUE(file.merge(held));
+         },
+         [](const fs::path& folder) {
+             storage::DrawArchive archive(folder);
+             (void)archive.open();
+             money::PrizeAmountsFile file(folder);
+             (void)file.load();
+             const std::string answer = kt::serviceAnswer(kt::newestFirst(newestReal(30)));
+             (void)money::keepAnswerAmounts(file, archive.draws(), answer, 0);
+         },
+         [](const fs::path& folder, const Files&) {
+             // Whatever the kill left, the next start reads the file whole: never set aside.
+             money::PrizeAmountsFile file(folder);
+             EXPECT_FALSE(file.load().setAside);
+             EXPECT_GE(file.size(), 200u);
+         }});
     return all;
 }
 

@@ -1,11 +1,16 @@
-// The command line of the built program: kalibet --help, kalibet --import-csv FILE, and
-// --data-dir. The program is run from a copy in a temporary folder, since it imports into the
-// folder it runs from when it can write there; the user's data folder is a temporary one too
-// (XDG_DATA_HOME).
+// The command line of the built program: kalibet --help, kalibet --import-csv FILE,
+// kalibet --summary-csv FILE, and --data-dir. The program is run from a copy in a temporary
+// folder, since it works on the folder it runs from when it can write there; the user's data
+// folder is a temporary one too (XDG_DATA_HOME).
 
+#include "domain/text1252.h"
 #include "instancelock.h"
+#include "money/amountsfile.h"
+#include "realdraws.h"
 #include "results/drawcsv.h"
 #include "session/datafolder.h"
+#include "storage/penarecord.h"
+#include "storage/settingsfile.h"
 #include "tempdir.h"
 
 #include <filesystem>
@@ -99,6 +104,7 @@ TEST_F(CommandLine, HelpListsTheOptions)
     const Outcome r = run("--help");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--import-csv ARCHIVO"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("--summary-csv ARCHIVO"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("--help"), std::string::npos);
     EXPECT_NE(r.out.find("--data-dir CARPETA"), std::string::npos);
     EXPECT_TRUE(r.err.empty()) << r.err;
@@ -286,4 +292,89 @@ TEST_F(CommandLine, ASecondCopyOnTheSameFolderIsRefused)
     }
     EXPECT_EQ(run("--import-csv " + quoted("draws.csv")).status, 0);
     EXPECT_EQ(archiveBytes(), 24u);
+}
+
+// The summary of the peñas over the real draws up to 21/01/2025, made-up amounts for 06/01 to
+// 19/01 (20/01 and 21/01 have none) and a price of 1,00 euro a bet. The draws and how each bet
+// wins are worked out in tests/core/money/moneywalk_tests.cpp; here with the doubled price:
+//   "Bar; Pepe": 2 simple bets, every day from 06/01: 16 draws, spent 2 x 1,00 x 16 = 32,00;
+//     won 30,00 (06/01, 4 hits) + 1.500,00 (07/01, 5 hits) = 1.530,00; balance 1.498,00.
+//   "Lunes": 1 bet on Mondays from 06/01: 06/01, 13/01, 20/01, spent 3,00; 13/01 5 + C
+//     60.000,00; balance 59.997,00; 20/01 without amounts.
+//   "Multiple": 503 every day from 10/01: 12 draws, spent 44 x 1,00 x 12 = 528,00; won
+//     600.000,00 + 60.000,00 + 42 x 1.500,00 (10/01) + 4 x 4,00 (11/01) = 723.016,00; balance
+//     722.488,00; 20/01 and 21/01 without amounts.
+// The counters are the peñas' own (Premios), as the scrutiny left them.
+TEST_F(CommandLine, SummaryCsvGivesEachPenasMoney)
+{
+    namespace storage = kalibet::storage;
+    using kalibet::domain::dayCountFromCivil;
+    std::vector<storage::DrawRecord> draws = kalibet::testing::loadRealDraws();
+    std::erase_if(draws, [](const storage::DrawRecord& d) {
+        return d.drawDate > dayCountFromCivil(2025, 1, 21);
+    });
+    m_data.write("kalinume.dat", kalibet::testing::encodeArchive(draws));
+    kalibet::money::AmountsByDate amounts;
+    for (int day = 6; day <= 19; ++day) {
+        amounts[dayCountFromCivil(2025, 1, day)] =
+            kalibet::money::PrizeAmounts{{60000000, 6000000, 150000, 3000, 400}};
+    }
+    m_data.write("kalipremios.csv", kalibet::money::writeAmountsCsv(amounts));
+    storage::SettingsRecord settings;
+    settings.pricePerBet = 1.0F;
+    settings.webAddress = "www.kalibet.example";
+    m_data.write("knums.ini", storage::encodeSettings(settings));
+    const auto pena = [](const char* name, const char* days, int day, int numApuestas,
+                         std::vector<std::vector<std::int16_t>> bets) {
+        storage::PenaRecord p;
+        p.Nombre = name;
+        p.Diasajugar = days;
+        p.Dia1 = dayCountFromCivil(2025, 1, day);
+        p.NumApuestas = static_cast<std::int16_t>(numApuestas);
+        for (std::size_t b = 0; b < bets.size(); ++b) {
+            std::copy(bets[b].begin(), bets[b].end(), p.Apuestas[b].begin());
+        }
+        return p;
+    };
+    std::vector<storage::PenaRecord> penas = {
+        pena("Bar; Pepe", "Todos", 6, 2, {{8, 31, 32, 36, 1, 2}, {6, 28, 30, 31, 40, 10}}),
+        pena("Lunes", "Lunes", 6, 1, {{1, 10, 14, 16, 27, 48}}),
+        pena("Multiple", "Todos", 10, 503, {{2, 4, 9, 32, 42}}),
+    };
+    penas[0].Premios = {0, 0, 0, 0, 1, 1, 0, 0};
+    penas[1].Premios = {0, 0, 0, 0, 0, 0, 0, 1};
+    penas[2].Premios = {0, 0, 0, 4, 0, 42, 1, 1};
+    m_data.write("kaliapu.dat", storage::encodePenas(penas));
+
+    const Outcome r = run("--summary-csv " + quoted("resumen.csv"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Resumen de 3 peñas guardado en " + (m_scratch / "resumen.csv").string() + ".\n");
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    EXPECT_EQ(readText(m_scratch / "resumen.csv"),
+              kalibet::domain::toWindows1252(
+                  "Peña;Tipo;Apuestas;Días;Creación;Sorteos;Aciertos 3;Aciertos 4;Aciertos 5;"
+                  "Aciertos 5+C;Aciertos 6;Ganado;Gastado;Balance;Sorteos sin importe\n"
+                  "\"Bar; Pepe\";Sencilla;2;Todos;06/01/2025;16;0;1;1;0;0;1530,00;32,00;1498,00;2\n"
+                  "Lunes;Sencilla;1;Lunes;06/01/2025;3;0;0;0;1;0;60000,00;3,00;59997,00;1\n"
+                  "Multiple;Múltiple;44;Todos;10/01/2025;12;4;0;42;1;1;723016,00;528,00;722488,00;"
+                  "2\n"));
+    // Nothing of the folder is changed.
+    EXPECT_EQ(readText(m_data / "kalipremios.csv"), kalibet::money::writeAmountsCsv(amounts));
+
+    // The same lock and refusals as the import.
+    {
+        kalibet::ui::InstanceLock running(m_data.path());
+        ASSERT_TRUE(running.tryLock());
+        const Outcome locked = run("--summary-csv " + quoted("otro.csv"));
+        EXPECT_EQ(locked.status, 1);
+        EXPECT_TRUE(locked.err.starts_with("Kalibet ya está abierto")) << locked.err;
+        EXPECT_FALSE(std::filesystem::exists(m_scratch / "otro.csv"));
+    }
+    const Outcome noFolder = run("--summary-csv " + quoted("no/such/folder.csv"));
+    EXPECT_EQ(noFolder.status, 1);
+    EXPECT_TRUE(noFolder.err.starts_with("No se ha podido guardar")) << noFolder.err;
+    const Outcome noFile = run("--summary-csv");
+    EXPECT_EQ(noFile.status, 1);
+    EXPECT_TRUE(noFile.err.starts_with("--summary-csv necesita un archivo")) << noFile.err;
 }

@@ -40,6 +40,10 @@ const std::vector<TableSpec>& tables()
          "\"Diasajugar\" TEXT)",
          true},
         {"Numeros", "CREATE TABLE \"Numeros\" (\"Numero\" INTEGER, \"Veces\" INTEGER)", false},
+        {"Dinero",
+         "CREATE TABLE \"Dinero\" (\"Nombre\" TEXT, \"Dia1\" TEXT, \"Ganado\" TEXT, "
+         "\"Gastado\" TEXT, \"Balance\" TEXT, \"SinImporte\" INTEGER)",
+         true},
     };
     return specs;
 }
@@ -485,6 +489,31 @@ DbResult ReportDatabase::writePenaReport(std::span<const std::string> lines,
         true);
 }
 
+DbResult ReportDatabase::writeDinero(const DineroRow& row) const
+{
+    return withDatabase(
+        m_folder,
+        [&row](sqlite3* db) {
+            const std::string sql =
+                std::string("UPDATE \"Dinero\" SET \"Nombre\" = ?1, \"Dia1\" = ?2, "
+                            "\"Ganado\" = ?3, \"Gastado\" = ?4, \"Balance\" = ?5, "
+                            "\"SinImporte\" = ?6") +
+                kFirstRow + "\"Dinero\")";
+            Statement s(db, sql.c_str());
+            int rc = s.prepared();
+            if (rc == SQLITE_OK) {
+                rc = s.bind(1, row.Nombre);
+                rc = rc != SQLITE_OK ? rc : s.bindDate(2, row.Dia1);
+                rc = rc != SQLITE_OK ? rc : s.bind(3, row.Ganado);
+                rc = rc != SQLITE_OK ? rc : s.bind(4, row.Gastado);
+                rc = rc != SQLITE_OK ? rc : s.bind(5, row.Balance);
+                rc = rc != SQLITE_OK ? rc : s.bind(6, row.SinImporte);
+            }
+            return rc == SQLITE_OK ? done(s.step()) : rc;
+        },
+        true);
+}
+
 DbResult ReportDatabase::writeInforme(std::string_view frase) const
 {
     return withDatabase(
@@ -646,6 +675,29 @@ DbResult ReportDatabase::readPena(PenaData& out) const
                     p.Premio5 = static_cast<int>(s.integer(9));
                     p.Premio5C = static_cast<int>(s.integer(10));
                     p.Premio6 = static_cast<int>(s.integer(11));
+                } else if (rc != SQLITE_DONE) {
+                    return rc;
+                }
+            }
+            {
+                const std::string sql =
+                    std::string("SELECT \"Nombre\", \"Dia1\", \"Ganado\", \"Gastado\", "
+                                "\"Balance\", \"SinImporte\" FROM \"Dinero\"") +
+                    kFirstRow + "\"Dinero\")";
+                Statement s(db, sql.c_str());
+                int rc = s.prepared();
+                if (rc != SQLITE_OK) {
+                    return rc;
+                }
+                rc = s.step();
+                if (rc == SQLITE_ROW) {
+                    DineroRow& d = out.dinero;
+                    d.Nombre = s.text(0);
+                    d.Dia1 = dayCountFromIso(s.text(1));
+                    d.Ganado = s.text(2);
+                    d.Gastado = s.text(3);
+                    d.Balance = s.text(4);
+                    d.SinImporte = static_cast<int>(s.integer(5));
                 } else if (rc != SQLITE_DONE) {
                     return rc;
                 }

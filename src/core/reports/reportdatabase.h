@@ -84,11 +84,26 @@ struct StatisticsData
     std::string frase; ///< "Informe"."Frase": the numbers line of the newest draw
 };
 
+/// The single row of table "Dinero": the money of the peña shown, as the manager shows it. Its
+/// name and creation date tell which peña it belongs to.
+struct DineroRow
+{
+    std::string Nombre;        ///< the whole 20-character field
+    domain::DayCount Dia1 = 0; ///< creation date
+    std::string Ganado;        ///< "12,50 €"
+    std::string Gastado;       ///< "3,00 €"
+    std::string Balance;       ///< "9,50 €"
+    int SinImporte = 0;        ///< draws played without prize amounts
+
+    friend bool operator==(const DineroRow&, const DineroRow&) = default;
+};
+
 /// What the peña report reads.
 struct PenaData
 {
     PenaRow pena;
     std::vector<std::string> numeros; ///< "Peñanums", in the order written
+    DineroRow dinero;                 ///< "Dinero" (empty texts when never written)
 };
 
 /// The report database Kalibet.db in the program folder: copies of what the views show, for
@@ -119,6 +134,8 @@ public:
     /// writePenanums and "Peña" as writePena, or neither, so the report never shows one peña's
     /// bets under another's header.
     DbResult writePenaReport(std::span<const std::string> lines, const PenaRow& row) const;
+    /// "Dinero": its first row overwritten.
+    DbResult writeDinero(const DineroRow& row) const;
     /// "Informe": "Frase" of its first row overwritten.
     DbResult writeInforme(std::string_view frase) const;
     /// "Sorteos": its first row overwritten ("Diasajugar" only when given).

@@ -128,6 +128,14 @@ std::map<std::string, std::string> penaReportValues(const PenaData& data, domain
     // overflow.
     v["TOTAL_PREMIOS"] = std::to_string(static_cast<long long>(p.Premio3) + p.Premio4 + p.Premio5 +
                                         p.Premio5C + p.Premio6);
+    // The money row belongs to the peña shown only when it names that peña; another peña's
+    // money (a write that failed since) is never shown under this one's name.
+    const DineroRow& d = data.dinero;
+    const bool money = d.Nombre == p.Nombre && d.Dia1 == p.Dia1 && !d.Ganado.empty();
+    v["GANADO"] = money ? escapeHtml(d.Ganado) : "-";
+    v["GASTADO"] = money ? escapeHtml(d.Gastado) : "-";
+    v["BALANCE"] = money ? escapeHtml(d.Balance) : "-";
+    v["SIN_IMPORTE"] = money ? std::to_string(d.SinImporte) : "-";
     v["NUM_APUESTAS"] = std::to_string(data.numeros.size());
     // Three simple bets to a row keep a peña of 205 bets on two sheets; the long line of a
     // multiple bet takes a row of its own.

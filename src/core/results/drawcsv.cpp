@@ -17,7 +17,8 @@ namespace kalibet::results {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::size_t kFields = 9;
+constexpr std::size_t kDrawFields = 9;
+constexpr std::size_t kFields = kDrawFields + money::kCategories;
 // The earliest date a draw may carry: 0 means "no draw" in the archive, and its own import test
 // rejects a last draw dated 1.
 constexpr domain::DayCount kEarliestDate = 2;
@@ -55,6 +56,17 @@ std::optional<int> parseNumber(std::string_view s, std::size_t maxDigits)
         return std::nullopt;
     }
     int value = 0;
+    std::from_chars(s.data(), s.data() + s.size(), value);
+    return value;
+}
+
+/// Whole cents, at most 11 digits.
+std::optional<std::int64_t> parseCents(std::string_view s)
+{
+    if (s.empty() || s.size() > 11 || !std::all_of(s.begin(), s.end(), isDigit)) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
     std::from_chars(s.data(), s.data() + s.size(), value);
     return value;
 }
@@ -121,16 +133,41 @@ bool splitFields(std::string_view line, std::array<std::string_view, kFields>& f
     }
 }
 
+/// A line's draw and, when it carries them, its amounts.
+struct ParsedLine
+{
+    storage::DrawRecord draw;
+    std::optional<money::PrizeAmounts> amounts;
+    bool amountsRefused = false;
+};
+
+/// The five amount fields: all empty (none), or five whole numbers of cents.
+void parseAmounts(std::span<const std::string_view> fields, ParsedLine& out)
+{
+    if (std::all_of(fields.begin(), fields.end(), [](std::string_view f) { return f.empty(); })) {
+        return;
+    }
+    money::PrizeAmounts a;
+    for (std::size_t i = 0; i < money::kCategories; ++i) {
+        const auto cents = parseCents(fields[i]);
+        if (!cents || *cents > money::kMaxAmountCents) {
+            out.amountsRefused = true;
+            return;
+        }
+        a.cents[i] = *cents;
+    }
+    out.amounts = a;
+}
+
 /// One line to a draw, or the reason it is refused.
-std::variant<storage::DrawRecord, std::string> parseLine(std::string_view line,
-                                                         domain::DayCount today)
+std::variant<ParsedLine, std::string> parseLine(std::string_view line, domain::DayCount today)
 {
     if (line.size() > kMaxDrawsCsvLineBytes) {
         return std::string("línea demasiado larga");
     }
     std::array<std::string_view, kFields> fields;
     std::size_t count = 0;
-    if (!splitFields(line, fields, count) || count != kFields) {
+    if (!splitFields(line, fields, count) || (count != kDrawFields && count != kFields)) {
         return std::string("se esperan 9 campos: fecha, seis números, complementario y reintegro");
     }
     const auto date = parseDate(fields[0]);
@@ -173,7 +210,11 @@ std::variant<storage::DrawRecord, std::string> parseLine(std::string_view line,
         }
         d.numbers[storage::DrawRecord::kReintegro] = static_cast<std::int16_t>(*r);
     }
-    return d;
+    ParsedLine parsed{d, std::nullopt, false};
+    if (count == kFields) {
+        parseAmounts(std::span(fields).subspan(kDrawFields), parsed);
+    }
+    return parsed;
 }
 
 void refuse(std::vector<CsvRefusal>& list, std::size_t& count, std::size_t line, std::string reason)
@@ -230,6 +271,7 @@ DrawsCsv readDrawsCsv(std::string_view bytes, domain::DayCount today)
     }
     out.draws.reserve(bytes.size() / 24);
     out.lines.reserve(bytes.size() / 24);
+    out.amounts.reserve(bytes.size() / 24);
     std::size_t lineNumber = 0;
     bool firstContentLine = true;
     while (!bytes.empty()) {
@@ -252,8 +294,11 @@ DrawsCsv readDrawsCsv(std::string_view bytes, domain::DayCount today)
             refuse(out.refused, out.refusedCount, lineNumber, std::move(*reason));
             continue;
         }
-        out.draws.push_back(std::get<storage::DrawRecord>(parsed));
+        const ParsedLine& taken = std::get<ParsedLine>(parsed);
+        out.draws.push_back(taken.draw);
         out.lines.push_back(lineNumber);
+        out.amounts.push_back(taken.amounts);
+        out.amountsRefused += taken.amountsRefused ? 1 : 0;
     }
     return out;
 }
@@ -296,11 +341,12 @@ std::optional<std::string> loadDrawsCsvFile(const std::filesystem::path& path, s
     return std::nullopt;
 }
 
-std::string writeDrawsCsv(std::span<const storage::DrawRecord> draws)
+std::string writeDrawsCsv(std::span<const storage::DrawRecord> draws,
+                          const money::AmountsByDate* amounts)
 {
     std::string out;
-    out.reserve(kDrawsCsvHeader.size() + 1 + draws.size() * 32);
-    out += kDrawsCsvHeader;
+    out.reserve(kDrawsCsvAmountsHeader.size() + 1 + draws.size() * (amounts ? 64 : 32));
+    out += amounts ? kDrawsCsvAmountsHeader : kDrawsCsvHeader;
     out += '\n';
     for (const storage::DrawRecord& d : draws) {
         out += domain::shortDateText(d.drawDate);
@@ -312,13 +358,22 @@ std::string writeDrawsCsv(std::span<const storage::DrawRecord> draws)
         if (d.reintegro() != storage::DrawRecord::kNoReintegro) {
             out += std::to_string(d.reintegro());
         }
+        if (amounts) {
+            const auto it = amounts->find(d.drawDate);
+            for (std::size_t i = 0; i < money::kCategories; ++i) {
+                out += ';';
+                if (it != amounts->end()) {
+                    out += std::to_string(it->second.cents[i]);
+                }
+            }
+        }
         out += '\n';
     }
     return out;
 }
 
 CsvImportSummary mergeDrawsCsv(storage::DrawArchive& archive, std::string_view bytes,
-                               domain::DayCount today)
+                               domain::DayCount today, money::PrizeAmountsFile* amounts)
 {
     DrawsCsv csv = readDrawsCsv(bytes, today);
     if (csv.fileError) {
@@ -345,11 +400,20 @@ CsvImportSummary mergeDrawsCsv(storage::DrawArchive& archive, std::string_view b
     std::vector<std::size_t> freshLines;
     std::unordered_map<domain::DayCount, std::size_t> freshByDate;
     fresh.reserve(csv.draws.size());
+    // The amounts of the lines whose draw the archive holds, or will hold, with those numbers.
+    std::vector<money::DatedAmounts> keep;
+    const auto keepAmounts = [&](std::size_t i) {
+        if (csv.amounts[i]) {
+            keep.push_back({csv.draws[i].drawDate, *csv.amounts[i]});
+        }
+    };
+    s.amountsRefused = csv.amountsRefused;
     for (std::size_t i = 0; i < csv.draws.size(); ++i) {
         const storage::DrawRecord& d = csv.draws[i];
         if (const storage::DrawRecord* h = findHeld(d.drawDate)) {
             if (sameDraw(*h, d)) {
                 ++s.alreadyThere;
+                keepAmounts(i);
             } else {
                 refuse(conflicts, conflictCount, csv.lines[i],
                        "el archivo de sorteos ya tiene el sorteo del " + dateText(d.drawDate) +
@@ -361,6 +425,7 @@ CsvImportSummary mergeDrawsCsv(storage::DrawArchive& archive, std::string_view b
         if (!inserted) {
             if (sameDraw(fresh[it->second], d)) {
                 ++s.alreadyThere;
+                keepAmounts(i);
             } else {
                 refuse(conflicts, conflictCount, csv.lines[i],
                        "el sorteo del " + dateText(d.drawDate) + " ya sale en la línea " +
@@ -370,7 +435,21 @@ CsvImportSummary mergeDrawsCsv(storage::DrawArchive& archive, std::string_view b
         }
         fresh.push_back(d);
         freshLines.push_back(csv.lines[i]);
+        keepAmounts(i);
     }
+    // Kept once the draws are in; a failed write of them leaves the draws merged.
+    const auto storeAmounts = [&] {
+        if (amounts == nullptr || keep.empty()) {
+            return;
+        }
+        const storage::IoResult io = amounts->merge(keep);
+        if (io) {
+            s.amountsKept = keep.size();
+        } else {
+            s.amountsError =
+                session::storageFailureMessage(io, "guardar los importes de premios").text;
+        }
+    };
 
     // Both lists are in line order: the first ten of the two together are among their first
     // ten.
@@ -388,6 +467,7 @@ CsvImportSummary mergeDrawsCsv(storage::DrawArchive& archive, std::string_view b
     }
     s.ok = true;
     if (fresh.empty()) {
+        storeAmounts();
         return s;
     }
     if (held.size() + fresh.size() > storage::DrawArchive::kMaxDraws) {
@@ -419,17 +499,19 @@ CsvImportSummary mergeDrawsCsv(storage::DrawArchive& archive, std::string_view b
         return s;
     }
     s.added = fresh.size();
+    storeAmounts();
     return s;
 }
 
 CsvImportSummary importDrawsCsvFile(storage::DrawArchive& archive,
-                                    const std::filesystem::path& path, domain::DayCount today)
+                                    const std::filesystem::path& path, domain::DayCount today,
+                                    money::PrizeAmountsFile* amounts)
 {
     std::string bytes;
     if (auto error = loadDrawsCsvFile(path, bytes)) {
         return refusedFile(std::move(*error));
     }
-    return mergeDrawsCsv(archive, bytes, today);
+    return mergeDrawsCsv(archive, bytes, today, amounts);
 }
 
 std::string summaryText(const CsvImportSummary& summary)
@@ -443,6 +525,16 @@ std::string summaryText(const CsvImportSummary& summary)
     } else {
         text = "Sorteos añadidos: " + std::to_string(summary.added) + "\n";
         text += "Sorteos que ya estaban: " + std::to_string(summary.alreadyThere) + "\n";
+        if (summary.amountsKept > 0) {
+            text += "Importes de premios guardados: " + std::to_string(summary.amountsKept) + "\n";
+        }
+        if (summary.amountsRefused > 0) {
+            text +=
+                "Importes de premios rechazados: " + std::to_string(summary.amountsRefused) + "\n";
+        }
+        if (!summary.amountsError.empty()) {
+            text += summary.amountsError + "\n";
+        }
     }
     text += "Líneas rechazadas: " + std::to_string(summary.refusedCount) + "\n";
     for (const CsvRefusal& r : summary.refused) {

@@ -97,12 +97,19 @@ void OnlineUpdate::giveUp(UpdateStep& step, const session::Message& message)
     m_panel.progress = 0;
     m_panel.label6.clear();
     reportMissing(step);
+    reportAmounts(step);
     if (m_seriesNew > 0) {
         // The draws of the earlier requests are in: the views show them.
         m_newDrawCount = m_seriesNew;
         refreshAfter(step, m_newDrawCount);
     }
     step.panel = m_panel;
+}
+
+void OnlineUpdate::reportAmounts(UpdateStep& step) const
+{
+    step.amounts = m_amounts;
+    step.amountsNote = money::amountsSummaryText(m_amounts);
 }
 
 OnlineUpdate::Start OnlineUpdate::start(const storage::DrawArchive& archive, domain::DayCount today)
@@ -117,6 +124,7 @@ OnlineUpdate::Start OnlineUpdate::start(const storage::DrawArchive& archive, dom
     m_spans = requestSpans(archive.newestDate(), today);
     m_spanIndex = 0;
     m_seriesNew = 0;
+    m_amounts = {};
     m_url = requestAddress(m_spans.front(), m_host);
     m_body.clear();
     m_bodyLength = 0;
@@ -194,6 +202,16 @@ UpdateStep OnlineUpdate::tick(session::Session& session)
         m_panel.label6 = statusText(kAnalysingText);
         const int year = domain::civilFromDayCount(session.today()).year;
         MergeResult merge = mergeResults(session.archive(), content, year);
+        // The prize amounts of the answer's draws; amounts that cannot be read never hold back
+        // the draws themselves.
+        const money::AmountsTally amounts =
+            money::keepAnswerAmounts(session.amounts(), session.archive().draws(), m_body,
+                                     static_cast<std::size_t>(merge.appended));
+        m_amounts += amounts;
+        if (!amounts.io) {
+            step.messages.push_back(money::amountsWriteFailedMessage(amounts.io));
+        }
+        step.amounts = m_amounts;
         // Label59 counts the draws of the whole series.
         for (std::size_t i = 1; i <= merge.label59Texts.size(); ++i) {
             step.label59Texts.push_back(newDrawsText(static_cast<std::size_t>(m_seriesNew) + i));
@@ -255,6 +273,7 @@ UpdateStep OnlineUpdate::tick(session::Session& session)
     if (!m_parseFailed) {
         refreshAfter(step, m_newDrawCount);
     }
+    reportAmounts(step);
     m_panel.label6 = kFinishedText;
     m_panel.progress = 5;
     step.firstTab = true;

@@ -2,6 +2,7 @@
 
 #include "addresses.h"
 #include "domain/calendar.h"
+#include "money/keepamounts.h"
 #include "results/httpclient.h"
 #include "results/requestaddress.h"
 #include "session/messages.h"
@@ -67,6 +68,10 @@ struct UpdateStep
     /// A request of such a series failed: the draws from this day on are still missing (the
     /// message that says so is among `messages`).
     std::optional<domain::DayCount> missingFrom;
+    /// The prize amounts kept so far by this update (every request of a series), and, on the
+    /// step that ends the update, the summary line when some were missing or refused.
+    money::AmountsTally amounts;
+    std::optional<std::string> amountsNote;
 };
 
 /// The online update of the draws: the start steps, the request and the ticks of the one-second
@@ -135,6 +140,8 @@ private:
     /// Ends the update without an answer to parse: `message`, the panel cleared, and the draws
     /// of the earlier requests of a series shown.
     void giveUp(UpdateStep& step, const session::Message& message);
+    /// The amounts of the update on the step that ends it.
+    void reportAmounts(UpdateStep& step) const;
 
     HttpClient& m_http;
     std::string m_host;
@@ -150,6 +157,8 @@ private:
     std::size_t m_spanIndex = 0;
     /// Draws appended by the earlier requests of the series.
     int m_seriesNew = 0;
+    /// The prize amounts of every answer of this update.
+    money::AmountsTally m_amounts;
 };
 
 /// "No conectado: ..." ("Error de conexión", warning).

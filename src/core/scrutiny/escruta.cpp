@@ -3,7 +3,7 @@
 #include "domain/calendar.h"
 #include "domain/rules.h"
 #include "scrutiny/breakdown.h"
-#include "scrutiny/popcntclones.h"
+#include "scrutiny/hitcount.h"
 #include "scrutiny/rowformatter.h"
 #include "storage/binary.h"
 #include "storage/recordfile.h"
@@ -70,37 +70,6 @@ constexpr double kFirstLineY = 40;
 // Where the counters and Dia2 lie in a peña record: the only bytes a run changes.
 constexpr std::size_t kPremiosOffset = 8264;
 constexpr std::size_t kDia2Offset = 8299;
-
-/// The bets of a block with 3 or more hits, in bet order: their indexes and hits. Returns how many.
-KALIBET_POPCNT_CLONES
-int findWinners(const std::uint64_t* masks, int count, std::uint64_t winning, std::uint8_t* index,
-                std::uint8_t* hits)
-{
-    int found = 0;
-    for (int b = 0; b < count; ++b) {
-        const int h = std::popcount(masks[b] & winning);
-        if (h >= 3) [[unlikely]] {
-            index[found] = static_cast<std::uint8_t>(b);
-            hits[found] = static_cast<std::uint8_t>(h);
-            ++found;
-        }
-    }
-    return found;
-}
-
-std::uint64_t numberBit(int n)
-{
-    return n >= 1 && n <= 63 ? std::uint64_t{1} << n : 0;
-}
-
-std::uint64_t winningMask(const DrawRecord& d)
-{
-    std::uint64_t m = 0;
-    for (std::size_t q = 0; q < 6; ++q) {
-        m |= numberBit(d.numbers[q]);
-    }
-    return m;
-}
 
 /// 0 for "Todos", 1..7 for a weekday name, -1 for anything else (plays on no draw).
 int playDay(const std::string& diasajugar)

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <utility>
 
 namespace kalibet::session {
 
@@ -19,6 +20,7 @@ Session::Session(DataFolders folders, const domain::Clock& clock)
     , m_archive(m_dataPath)
     , m_penas(m_dataPath)
     , m_settingsFile(m_dataPath)
+    , m_amounts(m_dataPath)
 {}
 
 Session::~Session()
@@ -37,6 +39,7 @@ void Session::deleteLeftoverTemp()
     // A draw deletion or an import killed before its rename leaves this one.
     (void)storage::removeFile(m_dataPath / storage::DrawArchive::kTempName);
     (void)storage::removeFile(m_dataPath / storage::SettingsFile::kTempName);
+    (void)storage::removeFile(m_dataPath / money::PrizeAmountsFile::kTempName);
 }
 
 void Session::openDataFiles()
@@ -44,6 +47,15 @@ void Session::openDataFiles()
     (void)m_penas.open();
     (void)m_archive.open();
     (void)m_downloadCopy.open(m_dataPath / kDownloadCopyName, 1);
+    m_amountsSetAside = m_amounts.load().setAside || m_amountsSetAside;
+}
+
+std::optional<Message> Session::takeAmountsNotice()
+{
+    if (!std::exchange(m_amountsSetAside, false)) {
+        return std::nullopt;
+    }
+    return money::amountsSetAsideMessage();
 }
 
 std::optional<Message> Session::checkTablesFile() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/clock.h"
+#include "money/amountsfile.h"
 #include "session/datafolder.h"
 #include "session/messages.h"
 #include "stats/selection.h"
@@ -47,8 +48,12 @@ public:
 
     /// Deletes kaliapu.tmp and kalinume.tmp left over from an interrupted rewrite.
     void deleteLeftoverTemp();
-    /// Opens kaliapu.dat, kalinume.dat and kaliwww.txt, creating missing ones.
+    /// Opens kaliapu.dat, kalinume.dat and kaliwww.txt, creating missing ones, and reads the
+    /// prize amounts (a damaged kalipremios.csv is set aside: see takeAmountsNotice).
     void openDataFiles();
+    /// The message that kalipremios.csv was damaged and set aside, the first time it is asked
+    /// for after the file was set aside; nothing afterwards.
+    std::optional<Message> takeAmountsNotice();
     /// The "¡Vaya hombre!" message, naming where it looked, when tablas.bin is missing from the
     /// program's folder; nothing when it is there.
     std::optional<Message> checkTablesFile() const;
@@ -72,6 +77,9 @@ public:
     const storage::PenaFile& penas() const { return m_penas; }
     storage::SettingsFile& settingsFile() { return m_settingsFile; }
     storage::RecordFile& downloadCopy() { return m_downloadCopy; }
+    /// The prize amounts of the draws (kalipremios.csv), read by openDataFiles.
+    money::PrizeAmountsFile& amounts() { return m_amounts; }
+    const money::PrizeAmountsFile& amounts() const { return m_amounts; }
     std::filesystem::path tablesPath() const;
 
     /// The settings record the main window runs with.
@@ -109,6 +117,8 @@ private:
     storage::PenaFile m_penas;
     storage::SettingsFile m_settingsFile;
     storage::RecordFile m_downloadCopy;
+    money::PrizeAmountsFile m_amounts;
+    bool m_amountsSetAside = false;
 };
 
 } // namespace kalibet::session

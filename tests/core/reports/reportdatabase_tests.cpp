@@ -87,9 +87,11 @@ TEST(ReportDatabase, FreshFolderGetsTablesAndTheirSingleRows)
     ASSERT_TRUE(r.ok()) << r.detail;
     EXPECT_FALSE(r.rebuilt);
     const auto file = dir / "Kalibet.db";
-    EXPECT_EQ(query(file, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
-              (std::vector<std::string>{"Informe", "Numeros", "Peña", "Peñanums", "Sorteos"}));
+    EXPECT_EQ(
+        query(file, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+        (std::vector<std::string>{"Dinero", "Informe", "Numeros", "Peña", "Peñanums", "Sorteos"}));
     EXPECT_EQ(query(file, "SELECT count(*) FROM \"Peña\""), std::vector<std::string>{"1"});
+    EXPECT_EQ(query(file, "SELECT count(*) FROM \"Dinero\""), std::vector<std::string>{"1"});
     EXPECT_EQ(query(file, "SELECT count(*) FROM \"Informe\""), std::vector<std::string>{"1"});
     EXPECT_EQ(query(file, "SELECT count(*) FROM \"Sorteos\""), std::vector<std::string>{"1"});
     EXPECT_EQ(query(file, "SELECT count(*) FROM \"Peñanums\""), std::vector<std::string>{"0"});
@@ -218,7 +220,7 @@ TEST(ReportDatabase, HostileTextGoesInAndComesOutUnchanged)
     }
     // Nothing was dropped or deleted on the way.
     EXPECT_EQ(query(dir / "Kalibet.db", "SELECT count(*) FROM sqlite_master WHERE type='table'"),
-              std::vector<std::string>{"5"});
+              std::vector<std::string>{"6"});
     EXPECT_EQ(query(dir / "Kalibet.db", "SELECT count(*) FROM \"Numeros\""),
               std::vector<std::string>{"1"});
 }
@@ -316,12 +318,15 @@ TEST(ReportDatabase, MissingTableOrRowIsCreatedWithoutSettingTheFileAside)
     TempDir dir;
     const ReportDatabase db(dir.path());
     ASSERT_TRUE(db.writeNumeros(std::vector<NumerosRow>{{5, 9}}).ok());
-    exec(dir / "Kalibet.db", "DROP TABLE \"Informe\"; DELETE FROM \"Peña\"");
+    // A file of an earlier version has no "Dinero" table: it is added, the file kept.
+    exec(dir / "Kalibet.db", "DROP TABLE \"Informe\"; DROP TABLE \"Dinero\"; DELETE FROM \"Peña\"");
     const auto r = db.writeInforme("frase");
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r.rebuilt);
     EXPECT_FALSE(dir.exists("Kalibet.db.bad"));
     EXPECT_EQ(query(dir / "Kalibet.db", "SELECT count(*) FROM \"Peña\""),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(query(dir / "Kalibet.db", "SELECT count(*) FROM \"Dinero\""),
               std::vector<std::string>{"1"});
     StatisticsData data;
     ASSERT_TRUE(db.readStatistics(data).ok());

@@ -109,6 +109,40 @@ TEST(ReportDocument, WeeklyCostShowsSevenSignificantDigits)
     EXPECT_FALSE(contains(out.html, "0,9000"));
 }
 
+// The money of the peña shown comes from "Dinero", and only when that row names the peña.
+TEST(ReportDocument, PenaReportShowsTheMoneyOfThatPenaOnly)
+{
+    TempDir dir;
+    copyTemplates(dir);
+    const reports::ReportDatabase db(dir.path());
+    reports::PenaRow row;
+    row.Nombre = "Los del bar         ";
+    row.Dia1 = kDay - 30;
+    ASSERT_TRUE(db.writePena(row).ok());
+    reports::DineroRow money{
+        row.Nombre, row.Dia1, "1530,00 \xE2\x82\xAC", "16,00 \xE2\x82\xAC", "1514,00 \xE2\x82\xAC",
+        2};
+    ASSERT_TRUE(db.writeDinero(money).ok());
+    reports::PenaData read;
+    ASSERT_TRUE(db.readPena(read).ok());
+    EXPECT_EQ(read.dinero, money);
+    const reports::ReportOutcome out =
+        reports::buildReport(dir.path(), reports::ReportKind::Pena, kDay);
+    ASSERT_FALSE(out.error) << out.error->text;
+    for (const char* part : {">1530,00 \xE2\x82\xAC<", ">16,00 \xE2\x82\xAC<",
+                             "<b>1514,00 \xE2\x82\xAC</b>", ">2<", "Premios cobrados"}) {
+        EXPECT_TRUE(contains(out.html, part)) << part;
+    }
+    // Another peña's money (same name, another creation date) is not shown.
+    money.Dia1 = kDay - 31;
+    ASSERT_TRUE(db.writeDinero(money).ok());
+    const reports::ReportOutcome other =
+        reports::buildReport(dir.path(), reports::ReportKind::Pena, kDay);
+    ASSERT_FALSE(other.error);
+    EXPECT_FALSE(contains(other.html, "1530,00"));
+    EXPECT_FALSE(contains(other.html, "{{"));
+}
+
 TEST(ReportDocument, PrizeTotalOfHugeCountersDoesNotOverflow)
 {
     // Kalibet.db is a file on disk: a damaged or edited one may hold any counters.

@@ -423,3 +423,47 @@ TEST(ImportDrawsCsv, AFolderThatRefusesWritingChangesNothing)
     EXPECT_EQ(child.exitCode, 0);
     EXPECT_EQ(folder.bytes(), before);
 }
+
+// The prize amounts travel with the draws: written as five optional columns in cents, read back
+// into the amounts file for the draws the archive holds with those numbers.
+TEST(ImportDrawsCsv, PrizeAmountsGoOutAndComeBackWithTheirDraws)
+{
+    const DrawRecord d1 = draw(2025, 1, 1, {1, 2, 3, 4, 5, 6, 7, 1});
+    const DrawRecord d2 = draw(2025, 1, 2, {11, 12, 13, 14, 15, 16, 17, -1});
+    const DrawRecord d3 = draw(2025, 1, 3, {21, 22, 23, 24, 25, 26, 27, 3});
+    kalibet::money::AmountsByDate amounts;
+    amounts[d1.drawDate] = kalibet::money::PrizeAmounts{{0, 14790926, 139744, 3148, 400}};
+    amounts[d3.drawDate] = kalibet::money::PrizeAmounts{{60000000, 0, 150000, 3000, 450}};
+    const std::vector<DrawRecord> draws = {d1, d2, d3};
+    const std::string exported = results::writeDrawsCsv(draws, &amounts);
+    EXPECT_EQ(exported, "Fecha;N1;N2;N3;N4;N5;N6;C;R;Cent6;Cent5C;Cent5;Cent4;Cent3\n"
+                        "01/01/2025;1;2;3;4;5;6;7;1;0;14790926;139744;3148;400\n"
+                        "02/01/2025;11;12;13;14;15;16;17;;;;;;\n"
+                        "03/01/2025;21;22;23;24;25;26;27;3;60000000;0;150000;3000;450\n");
+    // Without amounts the export is as before.
+    EXPECT_EQ(results::writeDrawsCsv(draws).substr(0, results::kDrawsCsvHeader.size() + 1),
+              std::string(results::kDrawsCsvHeader) + "\n");
+
+    // d1 is already held, d2 and d3 are new; a fourth line has amounts that are not cents, a
+    // fifth only some of them: their draws come in, their amounts do not.
+    kt::ArchiveFolder folder({d1});
+    kalibet::money::PrizeAmountsFile file(folder.dir.path());
+    const std::string text = exported + "04/01/2025;31;32;33;34;35;36;37;4;1;2;3.5;4;5\n" +
+                             "05/01/2025;41;42;43;44;45;46;47;5;1;2;;;\n" +
+                             "06/01/2025;41;42;43;44;45;46;47;5;1\n"; // ten fields: refused
+    const results::CsvImportSummary s = results::mergeDrawsCsv(folder.archive, text, kToday, &file);
+    ASSERT_TRUE(s.ok) << s.error;
+    EXPECT_EQ(s.added, 4u);
+    EXPECT_EQ(s.alreadyThere, 1u);
+    EXPECT_EQ(s.refusedCount, 1u);
+    EXPECT_EQ(s.amountsKept, 2u);
+    EXPECT_EQ(s.amountsRefused, 2u);
+    EXPECT_EQ(file.amounts(), amounts);
+    kalibet::money::PrizeAmountsFile reread(folder.dir.path());
+    EXPECT_FALSE(reread.load().setAside);
+    EXPECT_EQ(reread.amounts(), amounts);
+    EXPECT_NE(results::summaryText(s).find("Importes de premios guardados: 2\n"
+                                           "Importes de premios rechazados: 2\n"),
+              std::string::npos)
+        << results::summaryText(s);
+}

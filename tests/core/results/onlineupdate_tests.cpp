@@ -411,6 +411,72 @@ TEST(OnlineUpdate, AnArchiveFarBehindIsFilledBySuccessiveRequests)
     EXPECT_TRUE(last.refreshes.officialReport);
     EXPECT_EQ(last.panel.progress, 5);
     EXPECT_EQ(update.newDrawCount(), added);
+
+    // Every request's draws keep their prize amounts, in kalipremios.csv too.
+    for (auto d = real.end() - added; d != real.end(); ++d) {
+        const kalibet::money::PrizeAmounts* a = f.session.amounts().find(d->drawDate);
+        ASSERT_NE(a, nullptr) << domain::shortDateText(d->drawDate);
+        EXPECT_EQ(a->of(kalibet::money::Category::FivePlusC), 14790926);
+    }
+    EXPECT_GE(last.amounts.kept, static_cast<std::size_t>(added));
+    EXPECT_FALSE(last.amountsNote);
+    kalibet::money::PrizeAmountsFile reread(f.dir.path());
+    EXPECT_FALSE(reread.load().setAside);
+    EXPECT_EQ(reread.amounts(), f.session.amounts().amounts());
+}
+
+// The amounts of an answer that cannot all be read: the draws are appended all the same (the
+// results parse does not read the amounts), the summary says how many have none.
+TEST(OnlineUpdate, AmountsThatCannotBeReadNeverHoldBackTheDraws)
+{
+    const std::vector<storage::DrawRecord> real = kt::loadRealDraws();
+    const domain::DayCount today = real.back().drawDate;
+    const std::vector<storage::DrawRecord> asked(real.end() - 51, real.end());
+    const std::vector<storage::DrawRecord> newest = kt::newestFirst(asked);
+    // The two newest without "escrutinio", the third with a negative amount.
+    std::string answer = "[";
+    for (std::size_t i = 0; i < newest.size(); ++i) {
+        std::string object = kt::drawObject(newest[i]);
+        if (i < 2) {
+            const auto from = object.find(",\"escrutinio\":[");
+            object.erase(from, object.find(']', from) + 1 - from);
+        } else if (i == 2) {
+            object.replace(object.find("147909,26"), 9, "-147909,26");
+        }
+        answer += (i > 0 ? "," : "") + object;
+    }
+    answer += "]";
+    struct Case
+    {
+        const char* name;
+        std::string answer;
+        std::size_t kept, missing, refused;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"some unpriced", answer, 48, 2, 1,
+         "Importes de premios: 2 sorteos sin importe, 1 sorteo con importes rechazado."},
+        // Not JSON past its last draw: the results parse reads it, the amounts reader does not.
+        {"unreadable", answer + "]", 0, 10, 0, "Importes de premios: 10 sorteos sin importe."},
+    };
+    for (const Case& c : cases) {
+        Fixture f({real.begin(), real.end() - 10}, today);
+        FakeHttp http;
+        http.reply = kt::okReply(c.answer);
+        results::OnlineUpdate update(http);
+        startAndRequest(update, f);
+        const auto step = update.tick(f.session);
+        EXPECT_EQ(step.messages, std::vector<session::Message>{}) << c.name;
+        EXPECT_EQ(f.archiveBytes(), kt::encodeArchive(real)) << c.name;
+        EXPECT_EQ(step.refreshes.escruta, 10) << c.name;
+        EXPECT_EQ(step.amounts.kept, c.kept) << c.name;
+        EXPECT_EQ(step.amounts.missing, c.missing) << c.name;
+        EXPECT_EQ(step.amounts.refused, c.refused) << c.name;
+        EXPECT_EQ(step.amountsNote, std::optional<std::string>(c.note)) << c.name;
+        EXPECT_EQ(f.session.amounts().size(), c.kept) << c.name;
+        EXPECT_EQ(f.session.amounts().find(newest[0].drawDate), nullptr) << c.name;
+        EXPECT_EQ(f.session.amounts().find(newest[2].drawDate), nullptr) << c.name;
+    }
 }
 
 // A request of the series that fails ends it: what came before stays appended, the views show it,

@@ -1,0 +1,93 @@
+#include "money/summarycsv.h"
+
+#include "domain/calendar.h"
+#include "domain/rules.h"
+#include "domain/text1252.h"
+
+#include <cstdio>
+
+namespace kalibet::money {
+
+namespace {
+
+std::string field(std::string_view text)
+{
+    const bool quote = text.find_first_of(";,\"\r\n") != std::string_view::npos ||
+                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quote) {
+        return std::string(text);
+    }
+    std::string out = "\"";
+    for (const char c : text) {
+        out += c;
+        if (c == '"') {
+            out += '"';
+        }
+    }
+    return out + "\"";
+}
+
+/// Control characters of a damaged record would cut the line in a spreadsheet.
+std::string spaced(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            c = ' ';
+        }
+    }
+    return out;
+}
+
+std::string dateText(domain::DayCount date)
+{
+    const domain::CivilDate c = domain::civilFromDayCount(date);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", c.day % 100, c.month % 100, c.year % 10000);
+    return text;
+}
+
+} // namespace
+
+std::vector<PenaMoney> moneyOfPenas(std::span<const storage::PenaRecord> penas,
+                                    std::span<const storage::DrawRecord> draws,
+                                    const AmountsByDate& amounts, double pricePerBet)
+{
+    const PricedDraws priced(draws, amounts);
+    const std::int64_t price = priceCents(pricePerBet);
+    std::vector<PenaMoney> out;
+    out.reserve(penas.size());
+    for (const storage::PenaRecord& p : penas) {
+        out.push_back(moneyWalk(priced, p, price));
+    }
+    return out;
+}
+
+std::string writeSummaryCsv(std::span<const storage::PenaRecord> penas,
+                            std::span<const PenaMoney> money)
+{
+    std::string utf8(kSummaryCsvHeader);
+    utf8 += '\n';
+    for (std::size_t i = 0; i < penas.size() && i < money.size(); ++i) {
+        const storage::PenaRecord& p = penas[i];
+        const PenaMoney& m = money[i];
+        const auto counter = [&p](std::size_t index) { return std::to_string(p.Premios[index]); };
+        utf8 += field(domain::trimSpaces(spaced(p.Nombre)));
+        utf8 += ';';
+        utf8 += p.isMultiple() ? "Múltiple" : p.isReduced() ? "Reducida" : "Sencilla";
+        utf8 += ';' + std::to_string(domain::equivalentBets(p.NumApuestas));
+        utf8 += ';' + field(domain::trimSpaces(spaced(p.Diasajugar)));
+        utf8 += ';' + dateText(p.Dia1);
+        utf8 += ';' + std::to_string(m.drawsPlayed);
+        utf8 += ';' + counter(3) + ';' + counter(4) + ';' + counter(5) + ';' + counter(7) + ';' +
+                counter(6);
+        utf8 += ';' + eurosText(m.wonCents) + ';' + eurosText(m.spentCents) + ';' +
+                eurosText(m.balanceCents());
+        utf8 += ';' + std::to_string(m.drawsWithoutAmount);
+        utf8 += '\n';
+    }
+    return domain::toWindows1252(utf8);
+}
+
+} // namespace kalibet::money
