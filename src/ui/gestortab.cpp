@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -59,8 +60,11 @@ GestorTab::GestorTab(session::Session& session, Dialogs& dialogs, QWidget* paren
     detail->setObjectName(QStringLiteral("detailScroll"));
     detail->setFrameShape(QFrame::NoFrame);
     detail->setWidgetResizable(true);
-    detail->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    detail->setWidget(buildDetail());
+    QWidget* inner = buildDetail();
+    detail->setWidget(inner);
+    // As wide as its figures need: only its height gives way.
+    detail->setMinimumWidth(inner->minimumSizeHint().width() +
+                            detail->verticalScrollBar()->sizeHint().width());
     layout->addWidget(detail, 2);
 
     connect(listView1, &QTreeWidget::itemSelectionChanged, this, &GestorTab::selectionChanged);

@@ -188,7 +188,7 @@ int main(int argc, char* argv[])
     if (!w.startup()) {
         return 1;
     }
-    w.resize(1100, 760);
+    w.resize(1240, 800);
     w.showAndActivate();
     wait(1500);
 
