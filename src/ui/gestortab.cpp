@@ -56,16 +56,13 @@ GestorTab::GestorTab(session::Session& session, Dialogs& dialogs, QWidget* paren
     layout->addWidget(buildList(), 3);
     // The detail scrolls on its own on a short screen, so that it never pushes the peña list's
     // commands out of sight.
-    auto* detail = new QScrollArea(this);
-    detail->setObjectName(QStringLiteral("detailScroll"));
-    detail->setFrameShape(QFrame::NoFrame);
-    detail->setWidgetResizable(true);
-    QWidget* inner = buildDetail();
-    detail->setWidget(inner);
-    // As wide as its figures need: only its height gives way.
-    detail->setMinimumWidth(inner->minimumSizeHint().width() +
-                            detail->verticalScrollBar()->sizeHint().width());
-    layout->addWidget(detail, 2);
+    detailScroll = new QScrollArea(this);
+    detailScroll->setObjectName(QStringLiteral("detailScroll"));
+    detailScroll->setFrameShape(QFrame::NoFrame);
+    detailScroll->setWidgetResizable(true);
+    detailScroll->setWidget(buildDetail());
+    fitDetailWidth();
+    layout->addWidget(detailScroll, 2);
 
     connect(listView1, &QTreeWidget::itemSelectionChanged, this, &GestorTab::selectionChanged);
     connect(command3, &QPushButton::clicked, this, &GestorTab::eliminar);
@@ -310,6 +307,15 @@ void GestorTab::showDetail(int k)
     msChart3->setData(m_detail.chart);
     writeReportTables();
     money->showPena(m_shown ? &*m_shown : nullptr);
+    fitDetailWidth();
+}
+
+void GestorTab::fitDetailWidth()
+{
+    // As wide as its figures need (they change with the peña): only its height gives way. The
+    // page itself scrolls where the window is narrower.
+    detailScroll->setMinimumWidth(detailScroll->widget()->minimumSizeHint().width() +
+                                  detailScroll->verticalScrollBar()->sizeHint().width());
 }
 
 void GestorTab::showNewCounters()

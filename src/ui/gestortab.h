@@ -11,6 +11,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QTreeWidget;
 
@@ -70,6 +71,7 @@ public:
 
     QTreeWidget* listView1 = nullptr;
     QTreeWidget* listView5 = nullptr;
+    QScrollArea* detailScroll = nullptr;
     std::array<QLabel*, 5> label3{};
     QLabel* label16 = nullptr;
     QLabel* label17 = nullptr;
@@ -104,6 +106,7 @@ Q_SIGNALS:
 private:
     QWidget* buildList();
     QWidget* buildDetail();
+    void fitDetailWidth();
     void selectionChanged();
     void setCommandsEnabled(bool enabled);
     /// The selected peña, reread from the file; nothing (after the message) when there is none.

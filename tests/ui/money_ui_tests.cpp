@@ -206,6 +206,8 @@ private Q_SLOTS:
         QCOMPARE(points.front().y(), 29.0);
         QCOMPARE(points.back().y(), 1514.0);
         screenshot(*win.w, "money-manager.png");
+        // The manager's page whole, whatever part of it the window's size leaves in sight.
+        screenshot(*win.gestor, "money-detail.png");
         if (!qEnvironmentVariable("KALIBET_SCREENSHOTS").isEmpty()) {
             // The same on a dark desktop theme.
             const QPalette light = QApplication::palette();
