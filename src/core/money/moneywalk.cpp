@@ -13,21 +13,6 @@ namespace kalibet::money {
 
 namespace {
 
-/// 0 for "Todos", 1..7 for a weekday name, -1 for anything else (plays on no draw).
-int playDay(const std::string& diasajugar)
-{
-    const std::string_view days = domain::trimSpaces(diasajugar);
-    if (days == domain::kEveryDay) {
-        return 0;
-    }
-    for (int w = 1; w <= 7; ++w) {
-        if (days == domain::weekdayName(w)) {
-            return w;
-        }
-    }
-    return -1;
-}
-
 constexpr std::array<int, 5> kPremiosIndexes = {3, 4, 5, 6, 7};
 
 } // namespace
@@ -65,7 +50,7 @@ PenaMoney moneyWalk(const PricedDraws& draws, const storage::PenaRecord& pena,
                     std::int64_t priceCentsPerBet, bool withSeries)
 {
     PenaMoney money;
-    const int day = playDay(pena.Diasajugar);
+    const int day = scrutiny::playDay(pena.Diasajugar);
     if (day < 0) {
         return money;
     }

@@ -71,21 +71,6 @@ constexpr double kFirstLineY = 40;
 constexpr std::size_t kPremiosOffset = 8264;
 constexpr std::size_t kDia2Offset = 8299;
 
-/// 0 for "Todos", 1..7 for a weekday name, -1 for anything else (plays on no draw).
-int playDay(const std::string& diasajugar)
-{
-    const std::string_view days = domain::trimSpaces(diasajugar);
-    if (days == domain::kEveryDay) {
-        return 0;
-    }
-    for (int w = 1; w <= 7; ++w) {
-        if (days == domain::weekdayName(w)) {
-            return w;
-        }
-    }
-    return -1;
-}
-
 void addToCounter(PenaRecord& p, int index, int amount)
 {
     auto& counter = p.Premios[static_cast<std::size_t>(index)];

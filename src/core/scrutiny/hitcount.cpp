@@ -1,11 +1,28 @@
 #include "scrutiny/hitcount.h"
 
+#include "domain/calendar.h"
+#include "domain/rules.h"
 #include "scrutiny/popcntclones.h"
 
 #include <bit>
 #include <cstddef>
 
 namespace kalibet::scrutiny {
+
+/// 0 for "Todos", 1..7 for a weekday name, -1 for anything else (plays on no draw).
+int playDay(const std::string& diasajugar)
+{
+    const std::string_view days = domain::trimSpaces(diasajugar);
+    if (days == domain::kEveryDay) {
+        return 0;
+    }
+    for (int w = 1; w <= 7; ++w) {
+        if (days == domain::weekdayName(w)) {
+            return w;
+        }
+    }
+    return -1;
+}
 
 std::uint64_t winningMask(const storage::DrawRecord& d)
 {

@@ -3,6 +3,7 @@
 #include "storage/drawrecord.h"
 
 #include <cstdint>
+#include <string>
 
 // Hits of bets against a draw by bit masks: bit n of a mask stands for the number n. The scrutiny
 // and the money walk count hits the same way, with the same loop.
@@ -13,6 +14,10 @@ constexpr std::uint64_t numberBit(int n)
 {
     return n >= 1 && n <= 63 ? std::uint64_t{1} << n : 0;
 }
+
+/// The day a peña plays, from its trimmed play days: 0 for "Todos", 1..7 for a weekday name, -1
+/// for anything else (it plays on no draw).
+int playDay(const std::string& diasajugar);
 
 /// The mask of the six winning numbers of a draw.
 std::uint64_t winningMask(const storage::DrawRecord& d);
