@@ -5,6 +5,7 @@
 #include "domain/text1252.h"
 #include "fuzzsupport.h"
 #include "money/amountsfile.h"
+#include "money/history.h"
 #include "realanswers.h"
 #include "realdraws.h"
 #include "reports/reportdatabase.h"
@@ -336,6 +337,38 @@ int main(int argc, char** argv)
     seed("amountsfile", "crlf-negative",
          bytesOf(std::string(money::kAmountsHeader) + "\r\n09/08/2025;0;1;2;3;4\r\n" +
                  "10/08/2025;0;-1;2;3;4\r\n"));
+    seed("amountsfile", "bom-blank-twice",
+         bytesOf("\xEF\xBB\xBF" + std::string(money::kAmountsHeader) +
+                 "\n\n09/08/2025;0;1;2;3;4\n09/08/2025;0;1;2;3;5"));
+
+    // The history of the peñas and the price: kalihistoria.db as the program writes it, with a
+    // peña changed once and a price change.
+    {
+        const fs::path folder = fs::temp_directory_path() / "kalibet-corpus-history";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        {
+            money::MoneyHistory kept(folder);
+            (void)kept.open();
+            std::vector<storage::PenaRecord> two(2);
+            for (storage::PenaRecord& p : two) {
+                p.Nombre = "Corpus";
+                p.Diasajugar = "Todos";
+                p.NumApuestas = 1;
+                p.Apuestas[0] = {1, 2, 3, 4, 5, 6};
+                p.Dia1 = all[n - 20].drawDate;
+            }
+            (void)kept.sync(two, all[n - 20].drawDate + 0.4);
+            two[1].Apuestas[0] = {7, 8, 9, 10, 11, 12};
+            (void)kept.sync(two, all[n - 10].drawDate + 0.4);
+            (void)kept.recordPrice(100, 50, all[n - 5].drawDate + 0.4);
+        }
+        Bytes file;
+        (void)storage::readWholeFile(folder / money::MoneyHistory::kFileName, file);
+        seed("moneyhistory", "written", file);
+        seed("moneyhistory", "empty", Bytes{});
+        fs::remove_all(folder);
+    }
 
     // The service's answers for their amounts: its own shape, and draws without a breakdown or
     // with amounts in every form the reader takes or refuses.

@@ -76,6 +76,24 @@ TEST(Rules, PlaysOnWeekdayEveryDayAndCreationDate)
     EXPECT_FALSE(playsOn("martes", tuesday, tuesday)) << "names are exact";
 }
 
+// A multiple names itself the same way everywhere: its numbers and its equivalent bets.
+TEST(Rules, BetCountText)
+{
+    const std::pair<int, const char*> cases[] = {
+        {1, "1 apuesta"},
+        {12, "12 apuestas"},
+        {205, "205 apuestas"},
+        {501, "1 múltiple de 7 números (7 apuestas)"},
+        {502, "1 múltiple de 8 números (28 apuestas)"},
+        {503, "1 múltiple de 5 números (44 apuestas)"},
+        {506, "1 múltiple de 11 números (462 apuestas)"},
+        {520, "0 apuestas"},
+    };
+    for (const auto& [numApuestas, text] : cases) {
+        EXPECT_EQ(kalibet::domain::betCountText(numApuestas), text) << numApuestas;
+    }
+}
+
 TEST(Rules, CuantosTable)
 {
     const std::pair<int, int> cases[] = {

@@ -13,6 +13,7 @@
 #include "creation/penawriter.h"
 #include "domain/calendar.h"
 #include "money/amountsfile.h"
+#include "money/history.h"
 #include "money/keepamounts.h"
 #include "realdraws.h"
 #include "results/downloadcopy.h"
@@ -329,6 +330,75 @@ std::vector<Rewrite> rewrites()
              EXPECT_FALSE(file.load().setAside);
              EXPECT_GE(file.size(), 200u);
          }});
+    all.push_back(
+        {"prize amounts with a damaged line",
+         [](const fs::path& folder) {
+             standardFolder(folder);
+             std::vector<money::DatedAmounts> held;
+             for (const storage::DrawRecord& d : newestReal(200)) {
+                 held.push_back({d.drawDate, money::PrizeAmounts{{0, 1000, 500, 300, 400}}});
+             }
+             money::AmountsByDate byDate;
+             for (const money::DatedAmounts& a : held) {
+                 byDate[a.date] = a.amounts;
+             }
+             const std::string text = money::writeAmountsCsv(byDate) + "09/08/2025;1;2;3\n";
+             writeFile(folder / money::PrizeAmountsFile::kFileName,
+                       std::vector<std::uint8_t>(text.begin(), text.end()));
+         },
+         [](const fs::path& folder) {
+             money::PrizeAmountsFile file(folder);
+             (void)file.load();
+         },
+         [](const fs::path& folder, const Files&) {
+             // Whatever the kill left, the amounts read are all there at the next start.
+             money::PrizeAmountsFile file(folder);
+             (void)file.load();
+             EXPECT_EQ(file.size(), 200u);
+         }});
+    // The history of the peñas and the price: an editing session, a deletion and a price change,
+    // each one SQLite transaction. The next start opens the history (SQLite rolls back what a
+    // killed transaction left) before the files are compared.
+    const auto historyFolder = [](const fs::path& folder) {
+        standardFolder(folder);
+        money::MoneyHistory history(folder);
+        ASSERT_TRUE(history.open());
+        ASSERT_TRUE(history.sync(winningPenas(), kToday - 30 + 0.5));
+    };
+    const auto historyWhole = [](const fs::path& folder, const Files&) {
+        // The history opens and follows the peñas: every one with its versions.
+        money::MoneyHistory history(folder);
+        ASSERT_TRUE(history.open());
+        std::vector<money::PenaTimeline> t;
+        ASSERT_TRUE(history.sync(winningPenas(), kToday + 0.5, &t));
+        for (const money::PenaTimeline& one : t) {
+            EXPECT_FALSE(one.versions.empty());
+        }
+    };
+    all.push_back({"history of an editing session", historyFolder,
+                   [](const fs::path& folder) {
+                       money::MoneyHistory history(folder);
+                       (void)history.open();
+                       std::vector<storage::PenaRecord> penas = winningPenas();
+                       penas[2].Apuestas[1] = {1, 2, 3, 4, 5, 6};
+                       penas[3].Diasajugar = "Lunes";
+                       (void)history.sync(penas, kToday - 10 + 0.5);
+                   },
+                   historyWhole});
+    all.push_back({"history of a deletion", historyFolder,
+                   [](const fs::path& folder) {
+                       money::MoneyHistory history(folder);
+                       (void)history.open();
+                       (void)history.removePena(2);
+                   },
+                   historyWhole});
+    all.push_back({"history of a price change", historyFolder,
+                   [](const fs::path& folder) {
+                       money::MoneyHistory history(folder);
+                       (void)history.open();
+                       (void)history.recordPrice(100, 50, kToday - 5 + 0.5);
+                   },
+                   historyWhole});
     return all;
 }
 
@@ -338,6 +408,10 @@ void nextStartUp(const fs::path& folder)
     const domain::FixedClock clock(kToday);
     session::Session s(folder, clock);
     s.deleteLeftoverTemp();
+    if (fs::exists(folder / money::MoneyHistory::kFileName)) {
+        money::MoneyHistory history(folder);
+        EXPECT_TRUE(history.open());
+    }
 }
 
 /// What a clean run of a rewrite leaves: the files before, the files after, and the count of

@@ -1,5 +1,6 @@
 #include "domain/rules.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kalibet::domain {
@@ -66,6 +67,19 @@ int multipleNumberCount(int code)
 int equivalentBets(int numApuestas)
 {
     return cuantos(numApuestas + 6);
+}
+
+std::string betCountText(int numApuestas)
+{
+    const auto bets = [](int n) { return std::to_string(n) + (n == 1 ? " apuesta" : " apuestas"); };
+    if (numApuestas > 500) {
+        const int numbers = multipleNumberCount(numApuestas);
+        if (numbers > 0) {
+            return "1 múltiple de " + std::to_string(numbers) + " números (" +
+                   bets(equivalentBets(numApuestas)) + ")";
+        }
+    }
+    return bets(std::max(0, equivalentBets(numApuestas)));
 }
 
 double weeklySpend(int numApuestas, std::string_view diasajugar, double pricePerBet)

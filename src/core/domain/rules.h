@@ -42,6 +42,11 @@ int multipleNumberCount(int code);
 /// Equivalent simple bets of a peña: its bet count, or the count of its multiple code.
 int equivalentBets(int numApuestas);
 
+/// The one name of a peña's bets wherever a person reads it: "1 apuesta", "12 apuestas", and for a
+/// multiple its numbers and its equivalent bets, "1 múltiple de 8 números (28 apuestas)",
+/// "1 múltiple de 7 números (7 apuestas)".
+std::string betCountText(int numApuestas);
+
 /// Weekly spend of a peña in euros: equivalent bets x price, x 7 when it plays "Todos".
 double weeklySpend(int numApuestas, std::string_view diasajugar, double pricePerBet);
 

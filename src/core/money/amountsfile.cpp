@@ -1,5 +1,6 @@
 #include "money/amountsfile.h"
 
+#include "money/setaside.h"
 #include "storage/recordfile.h"
 
 #include <array>
@@ -90,60 +91,80 @@ std::string writeAmountsCsv(const AmountsByDate& amounts)
     return out;
 }
 
-std::optional<AmountsByDate> readAmountsCsv(std::string_view text)
+namespace {
+
+/// One data line, or nothing.
+std::optional<DatedAmounts> readLine(std::string_view line)
 {
-    AmountsByDate amounts;
-    bool header = true;
+    std::array<std::string_view, 1 + kCategories> fields;
+    std::size_t count = 0;
+    while (true) {
+        if (count == fields.size()) {
+            return std::nullopt;
+        }
+        const std::size_t cut = line.find(';');
+        fields[count++] = line.substr(0, cut);
+        if (cut == std::string_view::npos) {
+            break;
+        }
+        line.remove_prefix(cut + 1);
+    }
+    if (count != fields.size()) {
+        return std::nullopt;
+    }
+    const auto date = readDate(fields[0]);
+    if (!date) {
+        return std::nullopt;
+    }
+    DatedAmounts d;
+    d.date = *date;
+    for (std::size_t i = 0; i < kCategories; ++i) {
+        const auto cents = readWhole(fields[i + 1], 11);
+        if (!cents || *cents > kMaxAmountCents) {
+            return std::nullopt;
+        }
+        d.amounts.cents[i] = *cents;
+    }
+    return d;
+}
+
+bool isBlank(std::string_view line)
+{
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+} // namespace
+
+AmountsCsvRead readAmountsCsv(std::string_view text)
+{
+    AmountsCsvRead out;
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (text.starts_with(kBom)) {
+        text.remove_prefix(kBom.size());
+    }
+    int number = 0;
+    bool first = true;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) {
-            return std::nullopt; // cut short: the last line has no end
-        }
         std::string_view line = text.substr(0, end);
-        text.remove_prefix(end + 1);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++number;
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
         }
-        if (std::exchange(header, false)) {
-            if (line != kAmountsHeader) {
-                return std::nullopt;
-            }
+        if (isBlank(line)) {
             continue;
         }
-        std::array<std::string_view, 1 + kCategories> fields;
-        std::size_t count = 0;
-        while (true) {
-            if (count == fields.size()) {
-                return std::nullopt;
-            }
-            const std::size_t cut = line.find(';');
-            fields[count++] = line.substr(0, cut);
-            if (cut == std::string_view::npos) {
-                break;
-            }
-            line.remove_prefix(cut + 1);
+        if (std::exchange(first, false) && line == kAmountsHeader) {
+            continue;
         }
-        if (count != fields.size()) {
-            return std::nullopt;
+        if (const auto d = readLine(line)) {
+            out.amounts.insert_or_assign(d->date, d->amounts); // a date twice: the last
+        } else {
+            out.badLines.push_back(number);
         }
-        const auto date = readDate(fields[0]);
-        if (!date || amounts.contains(*date)) {
-            return std::nullopt;
-        }
-        PrizeAmounts a;
-        for (std::size_t i = 0; i < kCategories; ++i) {
-            const auto cents = readWhole(fields[i + 1], 11);
-            if (!cents || *cents > kMaxAmountCents) {
-                return std::nullopt;
-            }
-            a.cents[i] = *cents;
-        }
-        amounts.emplace(*date, a);
     }
-    if (header) {
-        return std::nullopt; // an empty file is not one the program wrote
-    }
-    return amounts;
+    return out;
 }
 
 PrizeAmountsFile::PrizeAmountsFile(std::filesystem::path folder)
@@ -161,21 +182,39 @@ PrizeAmountsFile::LoadResult PrizeAmountsFile::load()
         return result; // none yet
     }
     std::vector<std::uint8_t> bytes;
-    std::optional<AmountsByDate> read;
+    std::optional<AmountsCsvRead> read;
     if (!ec && size <= kMaxAmountsFileBytes && storage::readWholeFile(filePath(), bytes)) {
         read = readAmountsCsv(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
-    if (read) {
-        m_amounts = std::move(*read);
+    if (read && read->badLines.empty()) {
+        m_amounts = std::move(read->amounts);
         return result;
     }
-    // What can be fetched again is set aside, never trusted half-read.
+    // The damaged file is kept aside as it was, never over an earlier one; what could be read
+    // stays, the rest is fetched again.
     result.setAside = true;
-    std::filesystem::rename(filePath(), m_folder / kBadName, ec);
-    if (ec) {
-        result.io = storage::IoResult::fromErrno(ec.value());
+    const std::filesystem::path aside = freeSetAsideName(m_folder, kBadName);
+    result.setAsideName = aside.filename().string();
+    if (read) {
+        result.badLines = read->badLines;
     }
+    if (!read || read->amounts.empty()) {
+        result.wholeFile = true;
+        std::filesystem::rename(filePath(), aside, ec);
+        if (ec) {
+            result.io = storage::IoResult::fromErrno(ec.value());
+        }
+        return result;
+    }
+    result.io = storage::replaceFileAtomically(aside, m_folder / kTempName, bytes);
+    if (result.io) {
+        const std::string text = writeAmountsCsv(read->amounts);
+        result.io = storage::replaceFileAtomically(
+            filePath(), m_folder / kTempName,
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    }
+    m_amounts = std::move(read->amounts);
     return result;
 }
 
@@ -217,6 +256,40 @@ session::Message amountsSetAsideMessage()
             "como kalipremios.bad. Los importes se volverán a guardar con las próximas "
             "actualizaciones o con \"Bajar importes de premios\" del menú General.",
             "Importes de premios", session::Icon::Warning};
+}
+
+} // namespace kalibet::money
+
+namespace kalibet::money {
+
+session::Message amountsLoadMessage(const PrizeAmountsFile::LoadResult& loaded)
+{
+    if (loaded.wholeFile && loaded.setAsideName == PrizeAmountsFile::kBadName) {
+        return amountsSetAsideMessage();
+    }
+    if (loaded.wholeFile) {
+        return {"El archivo de importes de premios (kalipremios.csv) estaba dañado y se ha "
+                "apartado como " +
+                    loaded.setAsideName +
+                    ". Los importes se volverán a guardar con las próximas actualizaciones o con "
+                    "\"Bajar importes de premios\" del menú General.",
+                "Importes de premios", session::Icon::Warning};
+    }
+    std::string text = loaded.badLines.size() == 1 ? "No se pudo leer la línea "
+                                                   : "No se pudieron leer las líneas ";
+    constexpr std::size_t kShown = 10;
+    for (std::size_t i = 0; i < loaded.badLines.size() && i < kShown; ++i) {
+        text += (i > 0 ? ", " : "") + std::to_string(loaded.badLines[i]);
+    }
+    if (loaded.badLines.size() > kShown) {
+        text += " y " + std::to_string(loaded.badLines.size() - kShown) + " más";
+    }
+    text += " del archivo de importes de premios (kalipremios.csv); se han dejado fuera y se "
+            "conserva el resto";
+    text += ". El archivo tal como estaba se ha guardado como " + loaded.setAsideName +
+            ". Los importes que faltan se volverán a guardar con las próximas actualizaciones o "
+            "con \"Bajar importes de premios\" del menú General.";
+    return {text, "Importes de premios", session::Icon::Warning};
 }
 
 } // namespace kalibet::money

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kalibet::money {
 
@@ -26,10 +27,21 @@ inline constexpr std::uintmax_t kMaxAmountsFileBytes = 8u * 1024u * 1024u;
 /// "dd/mm/yyyy;c6;c5C;c5;c4;c3", each amount in whole cents.
 std::string writeAmountsCsv(const AmountsByDate& amounts);
 
-/// Reads the text of kalipremios.csv. Nothing when any line is not exactly as writeAmountsCsv
-/// writes it (the header first, a real date, five whole numbers of cents of 0..kMaxAmountCents,
-/// each date once): a damaged file is never half-trusted. LF or CRLF line ends. Safe on any bytes.
-std::optional<AmountsByDate> readAmountsCsv(std::string_view text);
+/// What a reading of kalipremios.csv gives: the amounts of every line read, and the numbers
+/// (1-based) of the lines that could not be read.
+struct AmountsCsvRead
+{
+    AmountsByDate amounts;
+    std::vector<int> badLines;
+    friend bool operator==(const AmountsCsvRead&, const AmountsCsvRead&) = default;
+};
+
+/// Reads the text of kalipremios.csv forgivingly, as a file a person may have edited: a
+/// byte-order mark, CRLF or LF line ends, a last line without its end and blank lines are read;
+/// the header is taken as the first line; a line that is not a real date and five whole numbers
+/// of cents of 0..kMaxAmountCents is dropped alone and its number given; a date twice keeps the
+/// last line. Safe on any bytes.
+AmountsCsvRead readAmountsCsv(std::string_view text);
 
 /// The prize amounts file kalipremios.csv beside the archive: the amounts of every draw the
 /// updates brought, held in memory and rewritten whole (through kalipremios.tmp and a rename)
@@ -45,10 +57,18 @@ public:
 
     struct LoadResult
     {
-        /// The file was damaged and has been renamed kalipremios.bad: the amounts start empty and
-        /// fill again from the next updates. The user is told once, now.
+        /// The file held lines that could not be read: it was kept aside whole under
+        /// `setAsideName` (kalipremios.bad, kalipremios.bad.2, ... never over an earlier one)
+        /// and the lines read were kept (kalipremios.csv is written again with them alone, or is
+        /// gone when none could be read). The user is told once, now.
         bool setAside = false;
-        /// Why the set-aside file could not be renamed (it is then left where it is and not read).
+        std::string setAsideName;
+        /// The lines dropped (1-based); empty when the whole file was refused (too large to be
+        /// ours, unreadable).
+        std::vector<int> badLines;
+        /// No line could be read: the file was moved aside whole.
+        bool wholeFile = false;
+        /// Why the damaged file could not be kept aside or the good lines written again.
         storage::IoResult io;
     };
     /// Reads kalipremios.csv; a missing file is an empty one.
@@ -76,5 +96,10 @@ private:
 
 /// "Importes de premios" (warning): kalipremios.csv was damaged and set aside as kalipremios.bad.
 session::Message amountsSetAsideMessage();
+
+/// What to tell after a load that set a file aside: the lines dropped by number (the first ten,
+/// then how many more), the rest kept, and where the file was kept; amountsSetAsideMessage()
+/// when no line could be read and the file went to kalipremios.bad whole.
+session::Message amountsLoadMessage(const PrizeAmountsFile::LoadResult& loaded);
 
 } // namespace kalibet::money

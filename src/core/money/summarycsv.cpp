@@ -64,6 +64,22 @@ std::vector<PenaMoney> moneyOfPenas(std::span<const storage::PenaRecord> penas,
     return out;
 }
 
+std::vector<PenaMoney> moneyOfPenas(std::span<const storage::PenaRecord> penas,
+                                    std::span<const PenaTimeline> timelines,
+                                    std::span<const storage::DrawRecord> draws,
+                                    const AmountsByDate& amounts, const PriceTimeline& prices)
+{
+    const PricedDraws priced(draws, amounts);
+    std::vector<PenaMoney> out;
+    out.reserve(penas.size());
+    const PenaTimeline none;
+    for (std::size_t i = 0; i < penas.size(); ++i) {
+        out.push_back(
+            moneyWalk(priced, penas[i], i < timelines.size() ? timelines[i] : none, prices));
+    }
+    return out;
+}
+
 std::string writeSummaryCsv(std::span<const storage::PenaRecord> penas,
                             std::span<const PenaMoney> money)
 {
@@ -72,7 +88,10 @@ std::string writeSummaryCsv(std::span<const storage::PenaRecord> penas,
     for (std::size_t i = 0; i < penas.size() && i < money.size(); ++i) {
         const storage::PenaRecord& p = penas[i];
         const PenaMoney& m = money[i];
-        const auto counter = [&p](std::size_t index) { return std::to_string(p.Premios[index]); };
+        // The hits of the same draws as the euros won: one row never reads a prize without a hit.
+        const auto counter = [&m](std::size_t index) {
+            return std::to_string(m.pricedBets[index]);
+        };
         utf8 += field(domain::trimSpaces(spaced(p.Nombre)));
         utf8 += ';';
         utf8 += p.isMultiple() ? "Múltiple" : p.isReduced() ? "Reducida" : "Sencilla";
@@ -85,6 +104,8 @@ std::string writeSummaryCsv(std::span<const storage::PenaRecord> penas,
         utf8 += ';' + eurosText(m.wonCents) + ';' + eurosText(m.spentCents) + ';' +
                 eurosText(m.balanceCents());
         utf8 += ';' + std::to_string(m.drawsWithoutAmount);
+        utf8 += ';' + std::to_string(m.pendingCount());
+        utf8 += ';' + eurosText(m.netCents);
         utf8 += '\n';
     }
     return domain::toWindows1252(utf8);

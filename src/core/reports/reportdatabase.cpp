@@ -44,6 +44,12 @@ const std::vector<TableSpec>& tables()
          "CREATE TABLE \"Dinero\" (\"Nombre\" TEXT, \"Dia1\" TEXT, \"Ganado\" TEXT, "
          "\"Gastado\" TEXT, \"Balance\" TEXT, \"SinImporte\" INTEGER)",
          true},
+        // The money's further figures: a table of its own, so that a file of an earlier
+        // version only gains it.
+        {"DineroMas",
+         "CREATE TABLE \"DineroMas\" (\"Nombre\" TEXT, \"Dia1\" TEXT, \"Netos\" TEXT, "
+         "\"Pendientes\" TEXT, \"Nota\" TEXT)",
+         true},
     };
     return specs;
 }
@@ -489,27 +495,60 @@ DbResult ReportDatabase::writePenaReport(std::span<const std::string> lines,
         true);
 }
 
+namespace {
+
+int putDinero(sqlite3* db, const DineroRow& row)
+{
+    const std::string sql = std::string("UPDATE \"Dinero\" SET \"Nombre\" = ?1, \"Dia1\" = ?2, "
+                                        "\"Ganado\" = ?3, \"Gastado\" = ?4, \"Balance\" = ?5, "
+                                        "\"SinImporte\" = ?6") +
+                            kFirstRow + "\"Dinero\")";
+    Statement s(db, sql.c_str());
+    int rc = s.prepared();
+    if (rc == SQLITE_OK) {
+        rc = s.bind(1, row.Nombre);
+        rc = rc != SQLITE_OK ? rc : s.bindDate(2, row.Dia1);
+        rc = rc != SQLITE_OK ? rc : s.bind(3, row.Ganado);
+        rc = rc != SQLITE_OK ? rc : s.bind(4, row.Gastado);
+        rc = rc != SQLITE_OK ? rc : s.bind(5, row.Balance);
+        rc = rc != SQLITE_OK ? rc : s.bind(6, row.SinImporte);
+    }
+    return rc == SQLITE_OK ? done(s.step()) : rc;
+}
+
+int putDineroMas(sqlite3* db, const DineroMasRow& row)
+{
+    const std::string sql =
+        std::string("UPDATE \"DineroMas\" SET \"Nombre\" = ?1, \"Dia1\" = ?2, \"Netos\" = ?3, "
+                    "\"Pendientes\" = ?4, \"Nota\" = ?5") +
+        kFirstRow + "\"DineroMas\")";
+    Statement s(db, sql.c_str());
+    int rc = s.prepared();
+    if (rc == SQLITE_OK) {
+        rc = s.bind(1, row.Nombre);
+        rc = rc != SQLITE_OK ? rc : s.bindDate(2, row.Dia1);
+        rc = rc != SQLITE_OK ? rc : s.bind(3, row.Netos);
+        rc = rc != SQLITE_OK ? rc : s.bind(4, row.Pendientes);
+        rc = rc != SQLITE_OK ? rc : s.bind(5, row.Nota);
+    }
+    return rc == SQLITE_OK ? done(s.step()) : rc;
+}
+
+} // namespace
+
 DbResult ReportDatabase::writeDinero(const DineroRow& row) const
 {
     return withDatabase(
+        m_folder, [&row](sqlite3* db) { return putDinero(db, row); }, true);
+}
+
+DbResult ReportDatabase::writeDinero(const DineroRow& row, const DineroMasRow& more) const
+{
+    return withDatabase(
         m_folder,
-        [&row](sqlite3* db) {
-            const std::string sql =
-                std::string("UPDATE \"Dinero\" SET \"Nombre\" = ?1, \"Dia1\" = ?2, "
-                            "\"Ganado\" = ?3, \"Gastado\" = ?4, \"Balance\" = ?5, "
-                            "\"SinImporte\" = ?6") +
-                kFirstRow + "\"Dinero\")";
-            Statement s(db, sql.c_str());
-            int rc = s.prepared();
-            if (rc == SQLITE_OK) {
-                rc = s.bind(1, row.Nombre);
-                rc = rc != SQLITE_OK ? rc : s.bindDate(2, row.Dia1);
-                rc = rc != SQLITE_OK ? rc : s.bind(3, row.Ganado);
-                rc = rc != SQLITE_OK ? rc : s.bind(4, row.Gastado);
-                rc = rc != SQLITE_OK ? rc : s.bind(5, row.Balance);
-                rc = rc != SQLITE_OK ? rc : s.bind(6, row.SinImporte);
-            }
-            return rc == SQLITE_OK ? done(s.step()) : rc;
+        [&row, &more](sqlite3* db) {
+            const int rc = putDinero(db, row);
+            return rc != SQLITE_OK ? rc : putDineroMas(db, more);
         },
         true);
 }
@@ -698,6 +737,27 @@ DbResult ReportDatabase::readPena(PenaData& out) const
                     d.Gastado = s.text(3);
                     d.Balance = s.text(4);
                     d.SinImporte = static_cast<int>(s.integer(5));
+                } else if (rc != SQLITE_DONE) {
+                    return rc;
+                }
+            }
+            {
+                const std::string sql = std::string("SELECT \"Nombre\", \"Dia1\", \"Netos\", "
+                                                    "\"Pendientes\", \"Nota\" FROM \"DineroMas\"") +
+                                        kFirstRow + "\"DineroMas\")";
+                Statement s(db, sql.c_str());
+                int rc = s.prepared();
+                if (rc != SQLITE_OK) {
+                    return rc;
+                }
+                rc = s.step();
+                if (rc == SQLITE_ROW) {
+                    DineroMasRow& d = out.dineroMas;
+                    d.Nombre = s.text(0);
+                    d.Dia1 = dayCountFromIso(s.text(1));
+                    d.Netos = s.text(2);
+                    d.Pendientes = s.text(3);
+                    d.Nota = s.text(4);
                 } else if (rc != SQLITE_DONE) {
                     return rc;
                 }

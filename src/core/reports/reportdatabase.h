@@ -98,12 +98,30 @@ struct DineroRow
     friend bool operator==(const DineroRow&, const DineroRow&) = default;
 };
 
+/// The single row of table "DineroMas": the further money figures of the peña shown, under its
+/// name and creation date like "Dinero".
+struct DineroMasRow
+{
+    std::string Nombre;        ///< the whole 20-character field
+    domain::DayCount Dia1 = 0; ///< creation date
+    std::string Netos;         ///< prizes net of the state's tax, "56.000,00 €"
+    /// The prizes waiting for their amounts, "sin contar 2 premios pendientes de importe: ...";
+    /// empty when none.
+    std::string Pendientes;
+    /// The peña's history started after its creation: "importes calculados con las apuestas
+    /// actuales hasta el 20/01/2025"; empty otherwise.
+    std::string Nota;
+
+    friend bool operator==(const DineroMasRow&, const DineroMasRow&) = default;
+};
+
 /// What the peña report reads.
 struct PenaData
 {
     PenaRow pena;
     std::vector<std::string> numeros; ///< "Peñanums", in the order written
     DineroRow dinero;                 ///< "Dinero" (empty texts when never written)
+    DineroMasRow dineroMas;           ///< "DineroMas" (empty texts when never written)
 };
 
 /// The report database Kalibet.db in the program folder: copies of what the views show, for
@@ -136,6 +154,9 @@ public:
     DbResult writePenaReport(std::span<const std::string> lines, const PenaRow& row) const;
     /// "Dinero": its first row overwritten.
     DbResult writeDinero(const DineroRow& row) const;
+    /// "Dinero" and "DineroMas" (net prizes, pending prizes, the note): their first rows
+    /// overwritten in one transaction.
+    DbResult writeDinero(const DineroRow& row, const DineroMasRow& more) const;
     /// "Informe": "Frase" of its first row overwritten.
     DbResult writeInforme(std::string_view frase) const;
     /// "Sorteos": its first row overwritten ("Diasajugar" only when given).

@@ -108,6 +108,21 @@ std::string fillTemplate(std::string_view templ, const std::map<std::string, std
     return out;
 }
 
+std::string betCountTextOfLines(std::span<const std::string> lines)
+{
+    // A multiple is one line of 5 or 7..11 numbers: the code its count of numbers has.
+    if (lines.size() == 1) {
+        const auto numbers = 1 + std::count(lines[0].begin(), lines[0].end(), '-');
+        for (int code = domain::kFirstMultipleCode; code <= domain::kFirstMultipleCode + 5;
+             ++code) {
+            if (domain::multipleNumberCount(code) == numbers) {
+                return domain::betCountText(code);
+            }
+        }
+    }
+    return domain::betCountText(static_cast<int>(lines.size()));
+}
+
 std::map<std::string, std::string> penaReportValues(const PenaData& data, domain::DayCount today)
 {
     const PenaRow& p = data.pena;
@@ -136,7 +151,15 @@ std::map<std::string, std::string> penaReportValues(const PenaData& data, domain
     v["GASTADO"] = money ? escapeHtml(d.Gastado) : "-";
     v["BALANCE"] = money ? escapeHtml(d.Balance) : "-";
     v["SIN_IMPORTE"] = money ? std::to_string(d.SinImporte) : "-";
-    v["NUM_APUESTAS"] = std::to_string(data.numeros.size());
+    // The further figures, under the same name and creation date.
+    const DineroMasRow& m = data.dineroMas;
+    const bool more = money && m.Nombre == p.Nombre && m.Dia1 == p.Dia1;
+    v["NETOS"] = more && !m.Netos.empty() ? escapeHtml(m.Netos) : "-";
+    v["PENDIENTES"] = more && !m.Pendientes.empty()
+                          ? "<p class=\"foot\">Balance " + escapeHtml(m.Pendientes) + ".</p>"
+                          : "";
+    v["NOTA"] = more && !m.Nota.empty() ? "<p class=\"foot\">" + escapeHtml(m.Nota) + ".</p>" : "";
+    v["NUM_APUESTAS"] = escapeHtml(betCountTextOfLines(data.numeros));
     // Three simple bets to a row keep a peña of 205 bets on two sheets; the long line of a
     // multiple bet takes a row of its own.
     std::size_t longest = 0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ std::string escapeHtmlKeepSpaces(std::string_view text);
 /// Replaces every {{KEY}} of the template by values[KEY] (already HTML); an unknown key becomes
 /// empty text.
 std::string fillTemplate(std::string_view templ, const std::map<std::string, std::string>& values);
+
+/// The name of the bets of a peña from its report lines ("Peñanums"): "12 apuestas", or for a
+/// multiple (one line of 5 or 7..11 numbers) "1 múltiple de 8 números (28 apuestas)".
+std::string betCountTextOfLines(std::span<const std::string> lines);
 
 /// The values of the peña report, HTML-escaped: NOMBRE, DIAS, CREACION, ULTIMO, GASTO, SORTEOS,
 /// ACIERTOS, P3, P4, P5, P5C, P6, TOTAL_PREMIOS, NUM_APUESTAS, FILAS_APUESTAS (table rows),

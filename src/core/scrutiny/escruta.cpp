@@ -153,6 +153,7 @@ public:
         const auto total = static_cast<int>(std::min<std::size_t>(draws.size(), kMaxCount));
         m_count = std::clamp(options.count, 0, total);
         m_window = draws.last(static_cast<std::size_t>(m_count));
+        m_older = draws.first(draws.size() - m_window.size());
         m_penaCount = std::min<std::size_t>(penas.size(), storage::PenaFile::kMaxPenas);
         m_original.assign(penas.begin(), penas.begin() + static_cast<std::ptrdiff_t>(m_penaCount));
         auto snapshot = std::make_shared<ScrutinySnapshot>();
@@ -175,6 +176,7 @@ public:
     bool simple()
     {
         reserveBlocks(m_result.simple, false);
+        countOlderDraws(false);
         bool multipleSeen = false;
         for (int k = m_count - 1; k >= 0; --k) {
             if (m_opt.progress) {
@@ -219,6 +221,7 @@ public:
     void multiple()
     {
         reserveBlocks(m_result.multiple, true);
+        countOlderDraws(true);
         for (int k = m_count - 1; k >= 0; --k) {
             const DrawRecord& d = m_window[static_cast<std::size_t>(k)];
             const int weekday = domain::weekdayNumber(d.drawDate);
@@ -317,6 +320,67 @@ private:
             return false;
         }
         return prep.playDay == 0 || prep.playDay == weekday;
+    }
+
+    /// Draws older than the window that arrived since the last count (an update or an import
+    /// brings many at once, the views show only the newest): counted now, without rows, so every
+    /// draw later than Dia2 is counted exactly once whatever the window shows.
+    void countOlderDraws(bool multiples)
+    {
+        if (m_count == 0) {
+            return;
+        }
+        for (std::size_t j = 0; j < m_penaCount; ++j) {
+            const PenaPrep& prep = m_prep[j];
+            if (prep.multiple != multiples || !prep.selected || prep.playDay < 0) {
+                continue;
+            }
+            PenaRecord& p = m_penas[j];
+            for (const DrawRecord& d : m_older) {
+                if (d.drawDate <= p.Dia2 || d.drawDate < p.Dia1 ||
+                    (prep.playDay != 0 && prep.playDay != domain::weekdayNumber(d.drawDate))) {
+                    continue;
+                }
+                if (multiples) {
+                    const int n = domain::multipleNumberCount(p.NumApuestas);
+                    const BetHits h = betHits(p.Apuestas[0].data(), n, d);
+                    if (multipleHasPrize(p.NumApuestas, h.hits)) {
+                        for (const BreakdownLine& line :
+                             breakdownLines(p.NumApuestas, h.hits, h.complementario)) {
+                            addToCounter(p, domain::premiosIndex(line.prize), line.amount);
+                        }
+                    }
+                    continue;
+                }
+                countSimpleDraw(p, prep, d);
+            }
+        }
+    }
+
+    void countSimpleDraw(PenaRecord& p, const PenaPrep& prep, const DrawRecord& d)
+    {
+        if (prep.regular) {
+            const std::uint64_t* masks = m_masks.data() + prep.maskOffset;
+            const std::uint64_t complBit = numberBit(d.complementario());
+            const int found = findWinners(masks, prep.betCount, winningMask(d),
+                                          m_winnerIndex.data(), m_winnerHits.data());
+            for (int i = 0; i < found; ++i) {
+                const int b = m_winnerIndex[static_cast<std::size_t>(i)];
+                const bool compl5 = (masks[b] & complBit) != 0;
+                addToCounter(p,
+                             domain::premiosIndex(domain::prizeClass(
+                                 m_winnerHits[static_cast<std::size_t>(i)], compl5)),
+                             1);
+            }
+            return;
+        }
+        for (int b = 0; b < prep.betCount; ++b) {
+            const BetHits h = betHits(p.Apuestas[static_cast<std::size_t>(b)].data(), 6, d);
+            if (h.hits >= 3) {
+                addToCounter(p, domain::premiosIndex(domain::prizeClass(h.hits, h.complementario)),
+                             1);
+            }
+        }
     }
 
     /// The oldest draw of the run moves Dia2 to the newest draw's date, so every draw of the
@@ -512,6 +576,7 @@ private:
     const ScrutinyOptions& m_opt;
     ScrutinyResult& m_result;
     std::span<const DrawRecord> m_window;
+    std::span<const DrawRecord> m_older; ///< the archive's draws before the window
     int m_count = 0;
     std::size_t m_penaCount = 0;
     domain::DayCount m_newestDate = 0;

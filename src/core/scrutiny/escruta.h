@@ -96,9 +96,11 @@ struct ScrutinyResult
 };
 
 /// Runs escruta over the draws (oldest first, the whole archive) and the peñas (records 1.. in
-/// file order) held in memory: fills both lists, adds the prizes of draws not counted before to
-/// Premios and moves Dia2, in `penas`. A counter stops at 32 767 and the run goes on. Nothing is
-/// written to disk.
+/// file order) held in memory: fills both lists with the `count` newest draws, adds to Premios the
+/// prizes of every draw of the archive later than Dia2 and not before Dia1 that the peña plays
+/// (also the draws older than the window: an update or an import brings many at once), and moves
+/// Dia2 to the newest draw, in `penas`. A peña left out by the selector is counted later. A counter
+/// stops at 32 767 and the run goes on. Nothing is written to disk.
 ScrutinyResult runEscruta(std::span<const storage::DrawRecord> draws,
                           std::vector<storage::PenaRecord>& penas, const ScrutinyOptions& options);
 

@@ -48,15 +48,14 @@ void Session::openDataFiles()
     (void)m_penas.open();
     (void)m_archive.open();
     (void)m_downloadCopy.open(m_dataPath / kDownloadCopyName, 1);
-    m_amountsSetAside = m_amounts.load().setAside || m_amountsSetAside;
+    if (money::PrizeAmountsFile::LoadResult loaded = m_amounts.load(); loaded.setAside) {
+        m_amountsNotice = money::amountsLoadMessage(loaded);
+    }
 }
 
 std::optional<Message> Session::takeAmountsNotice()
 {
-    if (!std::exchange(m_amountsSetAside, false)) {
-        return std::nullopt;
-    }
-    return money::amountsSetAsideMessage();
+    return std::exchange(m_amountsNotice, std::nullopt);
 }
 
 std::optional<Message> Session::checkTablesFile() const

@@ -52,8 +52,9 @@ public:
     /// Opens kaliapu.dat, kalinume.dat and kaliwww.txt, creating missing ones, and reads the
     /// prize amounts (a damaged kalipremios.csv is set aside: see takeAmountsNotice).
     void openDataFiles();
-    /// The message that kalipremios.csv was damaged and set aside, the first time it is asked
-    /// for after the file was set aside; nothing afterwards.
+    /// The message that kalipremios.csv held lines that could not be read (their numbers, where
+    /// the file was kept aside), the first time it is asked for after the load; nothing
+    /// afterwards.
     std::optional<Message> takeAmountsNotice();
     /// The "¡Vaya hombre!" message, naming where it looked, when tablas.bin is missing from the
     /// program's folder; nothing when it is there.
@@ -123,7 +124,7 @@ private:
     storage::RecordFile m_downloadCopy;
     money::PrizeAmountsFile m_amounts;
     storage::FolderMemory m_lastFolders;
-    bool m_amountsSetAside = false;
+    std::optional<Message> m_amountsNotice;
 };
 
 } // namespace kalibet::session

@@ -87,9 +87,9 @@ TEST(ReportDatabase, FreshFolderGetsTablesAndTheirSingleRows)
     ASSERT_TRUE(r.ok()) << r.detail;
     EXPECT_FALSE(r.rebuilt);
     const auto file = dir / "Kalibet.db";
-    EXPECT_EQ(
-        query(file, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
-        (std::vector<std::string>{"Dinero", "Informe", "Numeros", "Peña", "Peñanums", "Sorteos"}));
+    EXPECT_EQ(query(file, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+              (std::vector<std::string>{"Dinero", "DineroMas", "Informe", "Numeros", "Peña",
+                                        "Peñanums", "Sorteos"}));
     EXPECT_EQ(query(file, "SELECT count(*) FROM \"Peña\""), std::vector<std::string>{"1"});
     EXPECT_EQ(query(file, "SELECT count(*) FROM \"Dinero\""), std::vector<std::string>{"1"});
     EXPECT_EQ(query(file, "SELECT count(*) FROM \"Informe\""), std::vector<std::string>{"1"});
@@ -220,7 +220,7 @@ TEST(ReportDatabase, HostileTextGoesInAndComesOutUnchanged)
     }
     // Nothing was dropped or deleted on the way.
     EXPECT_EQ(query(dir / "Kalibet.db", "SELECT count(*) FROM sqlite_master WHERE type='table'"),
-              std::vector<std::string>{"6"});
+              std::vector<std::string>{"7"});
     EXPECT_EQ(query(dir / "Kalibet.db", "SELECT count(*) FROM \"Numeros\""),
               std::vector<std::string>{"1"});
 }

@@ -83,7 +83,7 @@ TEST(ReportDocument, PenaReportHoldsTheFiguresOfTheDatabase)
     for (const std::string& part :
          {std::string("Los del bar"), std::string("Martes"), std::string("4 euros"),
           std::string("13/11/2026"), std::string("11/12/2026"), std::string("37,5 %"),
-          std::string("Apuestas (9)"), std::string("&nbsp;1-12-23-34-41-49"),
+          std::string("Apuestas: 9 apuestas"), std::string("&nbsp;1-12-23-34-41-49"),
           std::string("&nbsp;9-12-23-34-41-49"),
           std::string("Domingo, 13 de diciembre del 2026")}) {
         EXPECT_TRUE(contains(out.html, part)) << part;
@@ -141,6 +141,45 @@ TEST(ReportDocument, PenaReportShowsTheMoneyOfThatPenaOnly)
     ASSERT_FALSE(other.error);
     EXPECT_FALSE(contains(other.html, "1530,00"));
     EXPECT_FALSE(contains(other.html, "{{"));
+}
+
+// The report tells the net prizes, the prizes waiting for their amounts and the note of a peña
+// whose history started late, and names a multiple the way the manager does.
+TEST(ReportDocument, PenaReportShowsNetPendingAndTheMultiplesName)
+{
+    TempDir dir;
+    copyTemplates(dir);
+    const reports::ReportDatabase db(dir.path());
+    reports::PenaRow row;
+    row.Nombre = "Ocho                ";
+    row.Dia1 = kDay - 30;
+    ASSERT_TRUE(db.writePenaReport(std::vector<std::string>{" 2- 6- 9-10-11-13-21-27"}, row).ok());
+    const reports::DineroRow money{row.Nombre, row.Dia1,       "167.012,28 €",
+                                   "14,00 €",  "166.998,28 €", 1};
+    const reports::DineroMasRow more{
+        row.Nombre, row.Dia1, "141.609,82 €",
+        "sin contar 2 premios pendientes de importe: 1 de 5, 1 de 3",
+        "importes calculados con las apuestas actuales hasta el 20/01/2025"};
+    ASSERT_TRUE(db.writeDinero(money, more).ok());
+    reports::PenaData read;
+    ASSERT_TRUE(db.readPena(read).ok());
+    EXPECT_EQ(read.dinero, money);
+    EXPECT_EQ(read.dineroMas, more);
+    const reports::ReportOutcome out =
+        reports::buildReport(dir.path(), reports::ReportKind::Pena, kDay);
+    ASSERT_FALSE(out.error) << out.error->text;
+    for (const char* part :
+         {"Apuestas: 1 múltiple de 8 números (28 apuestas)", ">141.609,82 €<", "Premios netos",
+          "Balance sin contar 2 premios pendientes de importe: 1 de 5, 1 de 3.",
+          "importes calculados con las apuestas actuales hasta el 20/01/2025."}) {
+        EXPECT_TRUE(contains(out.html, part)) << part;
+    }
+    EXPECT_EQ(reports::betCountTextOfLines(std::vector<std::string>{" 1- 2- 3- 4- 5- 6"}),
+              "1 apuesta");
+    EXPECT_EQ(reports::betCountTextOfLines(std::vector<std::string>{" 1- 2- 3- 4- 5"}),
+              "1 múltiple de 5 números (44 apuestas)");
+    EXPECT_EQ(reports::betCountTextOfLines(std::vector<std::string>(3, " 1- 2- 3- 4- 5- 6")),
+              "3 apuestas");
 }
 
 TEST(ReportDocument, PrizeTotalOfHugeCountersDoesNotOverflow)

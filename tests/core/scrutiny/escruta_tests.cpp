@@ -195,15 +195,54 @@ TEST(Escruta, EachDrawCountedOnce)
     EXPECT_EQ(premios(penas[0]), (std::array<int, 5>{8, 8, 0, 0, 0}));
 }
 
-// Draws older than the run's window are never counted, even though newer than Dia2.
-TEST(Escruta, DrawsOutsideTheWindowAreNeverCounted)
+// Draws that arrived together (an update, an import) are all counted by the next run, whatever
+// window the slider gives it; a later run over a wider window counts nothing more.
+TEST(Escruta, DrawsOlderThanTheWindowAreCountedOnceWhenTheyArrive)
 {
     const std::vector<DrawRecord> draws = week();
     std::vector<PenaRecord> penas = {simplePena("Uno", {kThree})};
     runEscruta(draws, penas, options(2));
-    EXPECT_EQ(penas[0].Premios[3], 2);
+    EXPECT_EQ(penas[0].Premios[3], 7);
+    EXPECT_EQ(penas[0].Dia2, kTuesday + 6);
     runEscruta(draws, penas, options(7));
-    EXPECT_EQ(penas[0].Premios[3], 2);
+    EXPECT_EQ(penas[0].Premios[3], 7);
+    // Draws before Dia1 and on other days are still left out.
+    std::vector<PenaRecord> late = {simplePena("Dos", {kThree}, "Jueves", kTuesday + 1)};
+    runEscruta(draws, late, options(1));
+    EXPECT_EQ(late[0].Premios[3], 1);
+}
+
+// A CSV import of 69 real draws up to 09/08/2025 with the views showing only the newest one: a
+// multiple of 8 that wins a 5 + C on 05/08/2025 and a simple peña get every prize of the 69 draws,
+// the same as a run whose window holds them all, and a second run adds nothing.
+TEST(Escruta, AnImportOfManyDrawsCountsEveryDrawItBrought)
+{
+    const std::vector<DrawRecord> all = realDraws();
+    ASSERT_GE(all.size(), 70u);
+    const DrawRecord& first = all[all.size() - 69];
+    const DrawRecord& before = all[all.size() - 70];
+    // 05/08/2025: 6 9 13 21 27 45, complementario 2.
+    std::vector<PenaRecord> penas = {multiplePena("Ocho", 502, {2, 6, 9, 10, 11, 13, 21, 27},
+                                                  "Todos", first.drawDate, before.drawDate),
+                                     simplePena("Seis",
+                                                {{6, 9, 13, 20, 31, 40}, {3, 4, 12, 22, 24, 36}},
+                                                "Todos", first.drawDate, before.drawDate)};
+    std::vector<PenaRecord> wholeWindow = penas;
+    runEscruta(all, wholeWindow, options(69));
+    ASSERT_GE(wholeWindow[0].Premios[7], 1);
+
+    runEscruta(all, penas, options(1));
+    EXPECT_EQ(premios(penas[0]), premios(wholeWindow[0]));
+    EXPECT_EQ(premios(penas[1]), premios(wholeWindow[1]));
+    EXPECT_GT(premios(penas[1])[0], 0);
+    EXPECT_EQ(penas[0].Dia2, all.back().drawDate);
+
+    const std::vector<PenaRecord> once = penas;
+    const ScrutinyResult again = runEscruta(all, penas, options(1));
+    EXPECT_TRUE(again.updatedPenas.empty());
+    runEscruta(all, penas, options(69));
+    EXPECT_EQ(premios(penas[0]), premios(once[0]));
+    EXPECT_EQ(premios(penas[1]), premios(once[1]));
 }
 
 // "Histórico" shows the draws before Dia1 but never counts them; without it they get no block,
@@ -619,6 +658,10 @@ TEST(Escruta, RealDrawsMatchEquivalentSimpleBets)
     }
     equivalent.push_back(simpleAsVectors);
 
+    // Created with the window's first draw: every draw it played is in the window.
+    for (PenaRecord& p : penas) {
+        p.Dia1 = window.front().drawDate;
+    }
     std::vector<PenaRecord> before = penas;
     runEscruta(all, penas, options(count));
 

@@ -1,0 +1,114 @@
+#include "money/moneybook.h"
+
+#include "money/eurotext.h"
+#include "money/summarycsv.h"
+
+#include <ctime>
+
+namespace kalibet::money {
+
+Moment localMoment()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const domain::DayCount day =
+        domain::dayCountFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return day + (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+}
+
+MoneyTexts moneyTexts(const PenaMoney& money, const PenaTimeline& timeline)
+{
+    MoneyTexts t;
+    t.ganado = eurosSpain(money.wonCents);
+    t.netos = eurosSpain(money.netCents);
+    t.gastado = eurosSpain(money.spentCents);
+    t.balance = eurosSpain(money.balanceCents());
+    t.sinImporte = withoutAmountText(money.drawsWithoutAmount);
+    t.pendientes = pendingText(money.pendingBets);
+    t.nota = adoptedNote(timeline);
+    return t;
+}
+
+MoneyTexts moneyTexts(const MoneyTotals& totals)
+{
+    MoneyTexts t;
+    t.ganado = eurosSpain(totals.wonCents);
+    t.netos = eurosSpain(totals.netCents);
+    t.gastado = eurosSpain(totals.spentCents);
+    t.balance = eurosSpain(totals.balanceCents());
+    t.sinImporte = withoutAmountText(totals.drawsWithoutAmount);
+    t.pendientes = pendingText(totals.pendingBets);
+    return t;
+}
+
+MoneyBook::MoneyBook(std::filesystem::path dataPath)
+    : m_history(std::move(dataPath))
+{}
+
+HistoryResult MoneyBook::open()
+{
+    ++m_generation;
+    return m_history.open();
+}
+
+HistoryResult MoneyBook::penasChanged(std::span<const storage::PenaRecord> records, Moment now)
+{
+    std::vector<PenaTimeline> next;
+    HistoryResult r = m_history.sync(records, now, &next);
+    if (r) {
+        m_timelines = std::move(next);
+    } else {
+        // Without a history the peñas play as they are now.
+        m_timelines.assign(records.size(), {});
+    }
+    ++m_generation;
+    return r;
+}
+
+HistoryResult MoneyBook::penaDeleted(int position)
+{
+    HistoryResult r = m_history.removePena(position);
+    if (position >= 1 && static_cast<std::size_t>(position) <= m_timelines.size()) {
+        m_timelines.erase(m_timelines.begin() + (position - 1));
+    }
+    ++m_generation;
+    return r;
+}
+
+HistoryResult MoneyBook::priceChanged(double before, double after, Moment now)
+{
+    HistoryResult r = m_history.recordPrice(priceCents(after), priceCents(before), now);
+    ++m_generation;
+    return r;
+}
+
+const PenaTimeline& MoneyBook::timeline(int position) const
+{
+    static const PenaTimeline none;
+    if (position < 1 || static_cast<std::size_t>(position) > m_timelines.size()) {
+        return none;
+    }
+    return m_timelines[static_cast<std::size_t>(position - 1)];
+}
+
+PriceTimeline MoneyBook::prices(double currentPrice) const
+{
+    return m_history.priceTimeline(priceCents(currentPrice));
+}
+
+PenaMoney MoneyBook::moneyOf(const PricedDraws& draws, const storage::PenaRecord& pena,
+                             int position, double currentPrice, bool withSeries) const
+{
+    return moneyWalk(draws, pena, timeline(position), prices(currentPrice), withSeries);
+}
+
+std::vector<PenaMoney> MoneyBook::moneyOfAll(std::span<const storage::PenaRecord> penas,
+                                             std::span<const storage::DrawRecord> draws,
+                                             const AmountsByDate& amounts,
+                                             double currentPrice) const
+{
+    return moneyOfPenas(penas, m_timelines, draws, amounts, prices(currentPrice));
+}
+
+} // namespace kalibet::money
