@@ -490,11 +490,14 @@ TEST_F(CommandLine, SummaryCsvGivesEachPenasMoney)
     EXPECT_EQ(readText(m_scratch / "resumen.csv"),
               kalibet::domain::toWindows1252(
                   "Peña;Tipo;Apuestas;Días;Creación;Sorteos;Aciertos 3;Aciertos 4;Aciertos 5;"
-                  "Aciertos 5+C;Aciertos 6;Ganado;Gastado;Balance;Sorteos sin importe\n"
-                  "\"Bar; Pepe\";Sencilla;2;Todos;06/01/2025;16;0;1;1;0;0;1530,00;32,00;1498,00;2\n"
-                  "Lunes;Sencilla;1;Lunes;06/01/2025;3;0;0;0;1;0;60000,00;3,00;59997,00;1\n"
+                  "Aciertos 5+C;Aciertos 6;Ganado;Gastado;Balance;Sorteos sin importe;"
+                  "Premios pendientes;Premios netos\n"
+                  "\"Bar; Pepe\";Sencilla;2;Todos;06/01/2025;16;0;1;1;0;0;1530,00;32,00;1498,00;2;"
+                  "0;1530,00\n"
+                  "Lunes;Sencilla;1;Lunes;06/01/2025;3;0;0;0;1;0;60000,00;3,00;59997,00;1;0;"
+                  "56000,00\n"
                   "Multiple;Múltiple;44;Todos;10/01/2025;12;4;0;42;1;1;723016,00;528,00;722488,00;"
-                  "2\n"));
+                  "2;0;607016,00\n"));
     // Nothing of the folder is changed.
     EXPECT_EQ(readText(m_data / "kalipremios.csv"), kalibet::money::writeAmountsCsv(amounts));
 

@@ -605,7 +605,7 @@ private Q_SLOTS:
         for (const QString& part :
              {QStringLiteral("Reducida 'x' %"), QStringLiteral("49 euros"),
               QStringLiteral("28,6 %"), QStringLiteral("30/11/2026"), QStringLiteral("Todos"),
-              QStringLiteral("Apuestas (14)"), QStringLiteral("2- 5- 9-27-38-49"),
+              QStringLiteral("Apuestas: 14 apuestas"), QStringLiteral("2- 5- 9-27-38-49"),
               QStringLiteral("2- 5-22-27-38-49")}) {
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
         }

@@ -230,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(all->ganado->text(), euros("784546,00"));
         QCOMPARE(all->gastado->text(), euros("281,50"));
         QCOMPARE(all->balance->text(), euros("784264,50"));
-        QCOMPARE(all->sinImporte->text(), QStringLiteral("5 sorteos sin importe"));
+        QCOMPARE(all->sinImporte->text(), QStringLiteral("2 sorteos sin importe"));
         // A refresh with nothing changed walks nothing again.
         const int walks = all->walks();
         win.w->drawStatusRefresh();
