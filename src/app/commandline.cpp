@@ -2,6 +2,7 @@
 
 #include "domain/clock.h"
 #include "money/amountsfile.h"
+#include "money/moneybook.h"
 #include "money/summarycsv.h"
 #include "results/drawcsv.h"
 #include "runfolders.h"
@@ -137,8 +138,8 @@ int importCsv(const std::filesystem::path& file, const std::filesystem::path& da
         return 1;
     }
     money::PrizeAmountsFile amounts(dataPath);
-    if (amounts.load().setAside) {
-        print(stderr, money::amountsSetAsideMessage().text + "\n");
+    if (const money::PrizeAmountsFile::LoadResult loaded = amounts.load(); loaded.setAside) {
+        print(stderr, money::amountsLoadMessage(loaded).text + "\n");
     }
     const domain::SystemClock clock;
     const results::CsvImportSummary summary =
@@ -182,12 +183,21 @@ int summaryCsv(const std::filesystem::path& file, const std::filesystem::path& d
         return 1;
     }
     money::PrizeAmountsFile amounts(dataPath);
-    if (amounts.load().setAside) {
-        print(stderr, money::amountsSetAsideMessage().text + "\n");
+    if (const money::PrizeAmountsFile::LoadResult loaded = amounts.load(); loaded.setAside) {
+        print(stderr, money::amountsLoadMessage(loaded).text + "\n");
     }
     const std::vector<storage::PenaRecord> penas = penaFile.readAll();
+    // The money as the window shows it: each peña with the bets it played over time.
+    money::MoneyBook book(dataPath);
+    for (const money::HistoryResult& r :
+         {book.open(), book.penasChanged(penas, money::localMoment())}) {
+        if (!r.ok || !r.setAsideAs.empty()) {
+            print(stderr, money::historyMessage(r).text + "\n");
+            break;
+        }
+    }
     const std::vector<money::PenaMoney> money =
-        money::moneyOfPenas(penas, archive.draws(), amounts.amounts(), storedPrice(dataPath));
+        book.moneyOfAll(penas, archive.draws(), amounts.amounts(), storedPrice(dataPath));
     penaFile.close();
     archive.close();
     const storage::IoResult written =

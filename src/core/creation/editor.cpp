@@ -216,6 +216,18 @@ int Editor::betsEntered() const
     return m_editing ? m_shown - 1 : static_cast<int>(m_bets.size());
 }
 
+std::string Editor::betsEnteredText() const
+{
+    const int entered = betsEntered();
+    const int code = m_editing ? m_stored.NumApuestas : m_kind + 500;
+    const bool multiple =
+        m_editing ? m_stored.isMultiple() : m_kind != kSimpleType && m_kind != kReducedType;
+    if (multiple && entered == 1) {
+        return domain::betCountText(code);
+    }
+    return std::to_string(entered);
+}
+
 bool Editor::grabarEnabled() const
 {
     // A save takes the stored bets only, never a bet half marked on the grid.

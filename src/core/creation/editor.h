@@ -89,6 +89,9 @@ public:
     std::string label4Text() const;
     std::vector<std::string> betLines() const;
     int betsEntered() const;
+    /// The bets entered as the count beside "-Apuestas:" says them: "3"; a multiple, once its
+    /// bet is entered, by its one name, "1 múltiple de 8 números (28 apuestas)".
+    std::string betsEnteredText() const;
     bool grabarEnabled() const;
     bool borrarEnabled() const;
     bool aleatorioEnabled() const { return m_aleatorio; }

@@ -52,8 +52,12 @@ std::optional<session::Message> startEdit(session::Session& session,
 
 storage::IoResult deletePena(session::Session& session)
 {
-    const storage::IoResult result = session.penas().deletePena(session.selectedPena);
+    const int position = session.selectedPena;
+    // The history in step with the file before the record numbers move.
+    (void)session.moneyBook();
+    const storage::IoResult result = session.penas().deletePena(position);
     if (result.ok()) {
+        session.penaDeleted(position);
         session.selectedPena = 0;
     }
     return result;

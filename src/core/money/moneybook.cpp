@@ -1,20 +1,14 @@
 #include "money/moneybook.h"
 
+#include "domain/clock.h"
 #include "money/eurotext.h"
 #include "money/summarycsv.h"
-
-#include <ctime>
 
 namespace kalibet::money {
 
 Moment localMoment()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const domain::DayCount day =
-        domain::dayCountFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    return day + (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+    return domain::SystemClock().now();
 }
 
 MoneyTexts moneyTexts(const PenaMoney& money, const PenaTimeline& timeline)
@@ -40,6 +34,21 @@ MoneyTexts moneyTexts(const MoneyTotals& totals)
     t.sinImporte = withoutAmountText(totals.drawsWithoutAmount);
     t.pendientes = pendingText(totals.pendingBets);
     return t;
+}
+
+session::Message historyMessage(const HistoryResult& result)
+{
+    if (!result.setAsideAs.empty()) {
+        return {"El archivo de la historia de las peñas (kalihistoria.db) estaba dañado y se ha "
+                "apartado como " +
+                    result.setAsideAs +
+                    ". Se empieza una historia nueva: los importes de cada peña se calculan con "
+                    "sus apuestas actuales hasta hoy.",
+                "Historia de las peñas", session::Icon::Warning};
+    }
+    return {"No se pudo guardar la historia de las peñas (kalihistoria.db): " + result.error +
+                ". Los importes se calculan con las apuestas actuales de cada peña.",
+            "Historia de las peñas", session::Icon::Warning};
 }
 
 MoneyBook::MoneyBook(std::filesystem::path dataPath)

@@ -3,6 +3,7 @@
 #include "money/amountsfile.h"
 #include "money/history.h"
 #include "money/moneywalk.h"
+#include "session/messages.h"
 #include "storage/drawrecord.h"
 #include "storage/penarecord.h"
 
@@ -34,6 +35,9 @@ struct MoneyTexts
 };
 MoneyTexts moneyTexts(const PenaMoney& money, const PenaTimeline& timeline);
 MoneyTexts moneyTexts(const MoneyTotals& totals);
+
+/// What the user is told when the history was set aside or could not be kept.
+session::Message historyMessage(const HistoryResult& result);
 
 /// The history of the peñas and of the price (kalihistoria.db in the data folder) with the walks
 /// over it. One per session.

@@ -4,8 +4,10 @@
 #include "storage/reductiontables.h"
 
 #include <cerrno>
+#include <span>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 namespace kalibet::session {
 
@@ -22,6 +24,7 @@ Session::Session(DataFolders folders, const domain::Clock& clock)
     , m_settingsFile(m_dataPath)
     , m_amounts(m_dataPath)
     , m_lastFolders(m_dataPath / storage::FolderMemory::kFileName)
+    , m_moneyBook(m_dataPath)
 {}
 
 Session::~Session()
@@ -56,6 +59,75 @@ void Session::openDataFiles()
 std::optional<Message> Session::takeAmountsNotice()
 {
     return std::exchange(m_amountsNotice, std::nullopt);
+}
+
+namespace {
+
+/// FNV-1a over what a peña plays (its bets, count, play days and creation day), in file order:
+/// the counters and Dia2, which every scrutiny run moves, are left out.
+std::uint64_t playsHash(std::span<const storage::PenaRecord> penas)
+{
+    std::uint64_t h = 1469598103934665603ULL;
+    const auto add = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h = (h ^ bytes[i]) * 1099511628211ULL;
+        }
+    };
+    for (const storage::PenaRecord& p : penas) {
+        add(p.Nombre.data(), p.Nombre.size());
+        add(p.Diasajugar.data(), p.Diasajugar.size());
+        add(&p.NumApuestas, sizeof p.NumApuestas);
+        add(&p.Dia1, sizeof p.Dia1);
+        add(p.Apuestas.data(), sizeof p.Apuestas);
+    }
+    const std::size_t count = penas.size();
+    add(&count, sizeof count);
+    return h;
+}
+
+} // namespace
+
+money::MoneyBook& Session::moneyBook()
+{
+    if (!m_moneyBookOpen) {
+        m_moneyBookOpen = true;
+        noteHistory(m_moneyBook.open());
+        m_moneyBookPrice = settings.pricePerBet;
+    }
+    const double now = m_clock.now();
+    if (settings.pricePerBet != m_moneyBookPrice) {
+        noteHistory(m_moneyBook.priceChanged(m_moneyBookPrice, settings.pricePerBet, now));
+        m_moneyBookPrice = settings.pricePerBet;
+    }
+    const std::vector<storage::PenaRecord> records = m_penas.readAll();
+    if (const std::uint64_t plays = playsHash(records); plays != m_moneyBookPenas) {
+        noteHistory(m_moneyBook.penasChanged(records, now));
+        m_moneyBookPenas = plays;
+    }
+    return m_moneyBook;
+}
+
+void Session::penaDeleted(int position)
+{
+    if (m_moneyBookOpen) {
+        noteHistory(m_moneyBook.penaDeleted(position));
+        m_moneyBookPenas.reset();
+    }
+}
+
+void Session::noteHistory(const money::HistoryResult& result)
+{
+    if (m_historyTold || (result.ok && result.setAsideAs.empty())) {
+        return;
+    }
+    m_historyTold = true;
+    m_historyNotice = money::historyMessage(result);
+}
+
+std::optional<Message> Session::takeHistoryNotice()
+{
+    return std::exchange(m_historyNotice, std::nullopt);
 }
 
 std::optional<Message> Session::checkTablesFile() const

@@ -2,6 +2,7 @@
 
 #include "domain/clock.h"
 #include "money/amountsfile.h"
+#include "money/moneybook.h"
 #include "session/datafolder.h"
 #include "session/messages.h"
 #include "stats/selection.h"
@@ -83,6 +84,18 @@ public:
     money::PrizeAmountsFile& amounts() { return m_amounts; }
     const money::PrizeAmountsFile& amounts() const { return m_amounts; }
 
+    /// The money of the peñas over the history of their bets and of the price (kalihistoria.db),
+    /// brought in step first with the peña file and the settings' price as they are now. Every
+    /// window that shows or writes euros asks here, so that no way of changing a peña (the
+    /// editor, "Editar Peña", the imports, the conversion of an older file) or the price is
+    /// missed: those only write their files, and the change takes the moment of the next look.
+    money::MoneyBook& moneyBook();
+    /// The peña at record `position` was deleted from the peña file: its history goes with it
+    /// and the later peñas keep theirs.
+    void penaDeleted(int position);
+    /// What went wrong with the history (a damaged file set aside, a write refused), once a run.
+    std::optional<Message> takeHistoryNotice();
+
     /// The folder each file command last used (kalicarpetas.txt in the data folder).
     storage::FolderMemory& lastFolders() { return m_lastFolders; }
     std::filesystem::path tablesPath() const;
@@ -125,6 +138,14 @@ private:
     money::PrizeAmountsFile m_amounts;
     storage::FolderMemory m_lastFolders;
     std::optional<Message> m_amountsNotice;
+    money::MoneyBook m_moneyBook;
+    bool m_moneyBookOpen = false;
+    /// What the history last saw: the peña file's plays (a hash) and the price.
+    std::optional<std::uint64_t> m_moneyBookPenas;
+    double m_moneyBookPrice = 0;
+    std::optional<Message> m_historyNotice;
+    bool m_historyTold = false;
+    void noteHistory(const money::HistoryResult& result);
 };
 
 } // namespace kalibet::session

@@ -78,7 +78,11 @@ void Configurar::priceChanged(const QString& text)
     if (e.restoreText) {
         text1->setText(qs(*e.restoreText));
     }
+    const bool changed = e.record.pricePerBet != m_record.pricePerBet;
     store(e.record);
+    if (changed) {
+        Q_EMIT pricePerBetChanged();
+    }
 }
 
 void Configurar::monthsChanged(const QString& text)

@@ -43,6 +43,8 @@ public:
 Q_SIGNALS:
     /// statsMonths is now this: the maximum of both months sliders follows.
     void statsMonthsChanged(int statsMonths);
+    /// The price of a bet is now the session's: every euro figure follows.
+    void pricePerBetChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

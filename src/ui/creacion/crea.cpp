@@ -240,7 +240,7 @@ void Crea::refresh()
     if (!lines.empty()) {
         listView5->scrollToBottom();
     }
-    label3->setText(QString::number(m_editor.betsEntered()));
+    label3->setText(qs(m_editor.betsEnteredText()));
     command1->setEnabled(m_editor.grabarEnabled());
     // Enter saves when a save is allowed.
     command1->setDefault(m_editor.grabarEnabled());

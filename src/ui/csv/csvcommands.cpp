@@ -125,9 +125,9 @@ void CsvCommands::exportSummary(QWidget* parent)
         return;
     }
     const std::filesystem::path path = chosen.toStdString();
-    const std::vector<money::PenaMoney> money =
-        money::moneyOfPenas(penas, m_session.archive().draws(), m_session.amounts().amounts(),
-                            m_session.settings.pricePerBet);
+    const std::vector<money::PenaMoney> money = m_session.moneyBook().moneyOfAll(
+        penas, m_session.archive().draws(), m_session.amounts().amounts(),
+        m_session.settings.pricePerBet);
     const storage::IoResult r = results::writeCsvFile(path, money::writeSummaryCsv(penas, money));
     m_dialogs.message(parent,
                       r ? results::exportedMessage(kExportSummaryTitle, penas.size(), "peñas", path)

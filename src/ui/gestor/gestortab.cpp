@@ -329,7 +329,7 @@ void GestorTab::showDetail(int k)
     label29->setText(qs(m_detail.label29));
     msChart3->setData(m_detail.chart);
     writeReportTables();
-    money->showPena(m_shown ? &*m_shown : nullptr);
+    money->showPena(m_shown ? &*m_shown : nullptr, m_shownRecord);
     fitDetailWidth();
     // The detail's new height is laid out now, so that the scroll can go back where it was.
     QCoreApplication::sendPostedEvents(detailScroll->widget(), QEvent::LayoutRequest);

@@ -46,8 +46,9 @@ public:
 
     /// The peña detail of record k (1-based), also written to the report tables.
     void showDetail(int k);
-    /// A scrutiny run changed the counters in the peña file: the summary and the detail shown
-    /// read them again; the list and its selection stay as they are.
+    /// A scrutiny run changed the counters in the peña file, or the price of a bet changed: the
+    /// summary and the detail shown read them again; the list and its selection stay as they
+    /// are.
     void showNewCounters();
 
     // The commands; each checks the selection first.

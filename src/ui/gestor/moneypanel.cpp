@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 
@@ -18,19 +19,78 @@ namespace kalibet::ui {
 
 namespace {
 
-QLabel* valueLabel(const char* name, QWidget* parent)
+QLabel* valueLabel(const QString& name, QWidget* parent)
 {
     auto* label = new QLabel(QStringLiteral("-"), parent);
-    label->setObjectName(QLatin1StringView(name));
+    label->setObjectName(name);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
     return label;
 }
 
-QString euros(std::int64_t cents)
+/// A line of the narrow summary: always one line high, whether it says something or not (so
+/// that what it shows never makes the window taller), cut with "…" where the column is too
+/// narrow, the whole text in its tooltip.
+class OneLineLabel final : public QLabel
 {
-    return qs(money::eurosWithSign(cents));
+public:
+    using QLabel::QLabel;
+
+    QSize minimumSizeHint() const override { return {0, fontMetrics().height()}; }
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(text()), fontMetrics().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
+        setToolTip(shown == text() ? QString() : text());
+    }
+};
+
+QLabel* lineLabel(const QString& name, QWidget* parent, bool compact)
+{
+    QLabel* label = compact ? new OneLineLabel(parent) : new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(!compact);
+    return label;
+}
+
+/// The labels of a money block, named "labelGanado" and so on, with `suffix` after the name:
+/// the manager's detail says everything at length, the narrow summary (`compact`) in lines of
+/// one line each.
+void makeLabels(MoneyLabels& l, QWidget* parent, const QString& suffix, bool compact)
+{
+    l.ganado = valueLabel(QStringLiteral("labelGanado") + suffix, parent);
+    l.netos = valueLabel(QStringLiteral("labelNetos") + suffix, parent);
+    l.gastado = valueLabel(QStringLiteral("labelGastado") + suffix, parent);
+    l.balance = valueLabel(QStringLiteral("labelBalance") + suffix, parent);
+    l.sinImporte = lineLabel(QStringLiteral("labelSinImporte") + suffix, parent, compact);
+    l.pendientes = lineLabel(QStringLiteral("labelPendientes") + suffix, parent, compact);
+    l.nota = lineLabel(QStringLiteral("labelNota") + suffix, parent, compact);
+    // Short enough for one line in the summary too.
+    l.reintegro = lineLabel(QStringLiteral("labelReintegro") + suffix, parent, false);
+    // A note, not a figure: in the colour of the lesser texts of the theme.
+    l.reintegro->setForegroundRole(QPalette::PlaceholderText);
+    if (compact) {
+        l.reintegro->setWordWrap(false);
+        l.reintegro->setText(QStringLiteral("Sin contar el reintegro."));
+        l.reintegro->setToolTip(qs(money::kReintegroNote));
+        // The summary of all peñas has no note of its own.
+        l.nota->hide();
+        return;
+    }
+    l.reintegro->setText(qs(money::kReintegroNote));
+    for (QLabel* line : {l.sinImporte, l.pendientes, l.nota}) {
+        line->hide();
+    }
 }
 
 /// Red for a loss, green for a gain, in tones that read on light and dark backgrounds alike.
@@ -45,15 +105,36 @@ void colourBalance(QLabel* label, std::int64_t cents)
     label->setPalette(p);
 }
 
-/// Three captions and their values in a grid, and the draws without amounts after them: in one
-/// column (the narrow summary beside the tabs), or two lines of two (the manager's detail, which
-/// must not grow the window).
-void layOut(QGridLayout* grid, QWidget* parent, QLabel* ganado, QLabel* gastado, QLabel* balance,
-            QLabel* sinImporte, bool detail)
+/// A line shown only when it says something (a line of the summary keeps its room).
+void setLine(QLabel* label, const std::string& text)
 {
-    const char* captions[] = {"- Premios cobrados:", "- Gastado:", "- Balance:"};
-    QLabel* values[] = {ganado, gastado, balance};
-    for (int i = 0; i < 3; ++i) {
+    label->setText(qs(text));
+    if (dynamic_cast<OneLineLabel*>(label) == nullptr) {
+        label->setVisible(!text.empty());
+    }
+}
+
+void showTexts(MoneyLabels& l, const money::MoneyTexts& t, std::int64_t balanceCents)
+{
+    l.ganado->setText(qs(t.ganado));
+    l.netos->setText(qs(t.netos));
+    l.gastado->setText(qs(t.gastado));
+    l.balance->setText(qs(t.balance));
+    colourBalance(l.balance, balanceCents);
+    setLine(l.sinImporte, t.sinImporte);
+    setLine(l.pendientes, t.pendientes);
+    setLine(l.nota, t.nota);
+}
+
+/// Four captions and their values in a grid, then the lines after them: in one column (the
+/// narrow summary beside the tabs), or two lines of two (the manager's detail, which must not
+/// grow the window).
+void layOut(QGridLayout* grid, QWidget* parent, const MoneyLabels& l, bool detail)
+{
+    const char* captions[] = {
+        "- Premios cobrados:", "- Gastado:", "- Premios netos:", "- Balance:"};
+    QLabel* values[] = {l.ganado, l.gastado, l.netos, l.balance};
+    for (int i = 0; i < 4; ++i) {
         QString caption = qs(captions[i]);
         if (!detail) {
             caption.remove(0, 2);
@@ -63,19 +144,18 @@ void layOut(QGridLayout* grid, QWidget* parent, QLabel* ganado, QLabel* gastado,
         grid->addWidget(new QLabel(caption, parent), row, column);
         grid->addWidget(values[i], row, column + 1);
     }
-    if (detail) {
-        grid->addWidget(sinImporte, 1, 2, 1, 2);
-        grid->setColumnStretch(3, 1);
-    } else {
-        grid->addWidget(sinImporte, 3, 0, 1, 2);
-        grid->setColumnStretch(1, 1);
+    const int span = detail ? 4 : 2;
+    int row = detail ? 2 : 4;
+    for (QLabel* line : {l.sinImporte, l.pendientes, l.nota, l.reintegro}) {
+        grid->addWidget(line, row++, 0, 1, span);
     }
+    grid->setColumnStretch(span - 1, 1);
 }
 
 /// FNV-1a over what the money of all peñas depends on.
 std::uint64_t inputsHash(const std::vector<storage::PenaRecord>& penas,
                          std::span<const storage::DrawRecord> draws, std::uint64_t amounts,
-                         float price)
+                         std::uint64_t history, float price)
 {
     std::uint64_t h = 1469598103934665603ULL;
     const auto add = [&h](const void* data, std::size_t size) {
@@ -85,6 +165,7 @@ std::uint64_t inputsHash(const std::vector<storage::PenaRecord>& penas,
         }
     };
     add(&amounts, sizeof amounts);
+    add(&history, sizeof history);
     add(&price, sizeof price);
     for (const storage::DrawRecord& d : draws) {
         add(d.numbers.data(), sizeof d.numbers);
@@ -101,16 +182,18 @@ std::uint64_t inputsHash(const std::vector<storage::PenaRecord>& penas,
     return h;
 }
 
-} // namespace
-
-QString withoutAmountText(int draws)
+/// Tells, once, what went wrong with the amounts file or the history.
+void tellNotices(session::Session& session, Dialogs& dialogs, QWidget* window)
 {
-    if (draws <= 0) {
-        return {};
+    if (const auto notice = session.takeAmountsNotice()) {
+        dialogs.message(window, *notice);
     }
-    return QString::number(draws) + (draws == 1 ? QStringLiteral(" sorteo sin importe")
-                                                : QStringLiteral(" sorteos sin importe"));
+    if (const auto notice = session.takeHistoryNotice()) {
+        dialogs.message(window, *notice);
+    }
 }
+
+} // namespace
 
 MoneyPanel::MoneyPanel(session::Session& session, Dialogs& dialogs, QWidget* parent)
     : QWidget(parent)
@@ -118,11 +201,7 @@ MoneyPanel::MoneyPanel(session::Session& session, Dialogs& dialogs, QWidget* par
     , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("moneyPanel"));
-    ganado = valueLabel("labelGanado", this);
-    gastado = valueLabel("labelGastado", this);
-    balance = valueLabel("labelBalance", this);
-    sinImporte = new QLabel(this);
-    sinImporte->setObjectName(QStringLiteral("labelSinImporte"));
+    makeLabels(*this, this, QString(), false);
     // The manager places the chart (beside its prize chart); this panel fills it.
     chart = new BalanceChart;
     chart->setObjectName(QStringLiteral("balanceChart"));
@@ -132,43 +211,41 @@ MoneyPanel::MoneyPanel(session::Session& session, Dialogs& dialogs, QWidget* par
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    layOut(grid, this, ganado, gastado, balance, sinImporte, true);
+    layOut(grid, this, *this, true);
 
     connect(exportarResumen, &QPushButton::clicked, this,
             [this] { CsvCommands(m_session, m_dialogs).exportSummary(this); });
 }
 
-void MoneyPanel::showPena(const storage::PenaRecord* pena)
+void MoneyPanel::showPena(const storage::PenaRecord* pena, int position)
 {
     m_money.reset();
     if (pena == nullptr) {
-        for (QLabel* l : {ganado, gastado, balance}) {
+        for (QLabel* l : {ganado, netos, gastado, balance}) {
             l->setText(QStringLiteral("-"));
             l->setPalette(QPalette());
         }
-        sinImporte->clear();
+        for (QLabel* l : {sinImporte, pendientes, nota}) {
+            setLine(l, {});
+        }
         chart->setSeries({});
         return;
     }
+    const money::MoneyBook& book = m_session.moneyBook();
+    tellNotices(m_session, m_dialogs, window());
     const money::PricedDraws priced(m_session.archive().draws(), m_session.amounts().amounts());
-    m_money =
-        money::moneyWalk(priced, *pena, money::priceCents(m_session.settings.pricePerBet), true);
-    ganado->setText(euros(m_money->wonCents));
-    gastado->setText(euros(m_money->spentCents));
-    balance->setText(euros(m_money->balanceCents()));
-    colourBalance(balance, m_money->balanceCents());
-    sinImporte->setText(withoutAmountText(m_money->drawsWithoutAmount));
+    m_money = book.moneyOf(priced, *pena, position, m_session.settings.pricePerBet, true);
+    const money::MoneyTexts texts = money::moneyTexts(*m_money, book.timeline(position));
+    showTexts(*this, texts, m_money->balanceCents());
     chart->setSeries(m_money->series);
 
     // The copy for the peña report; the report shows it only under this peña's name and date,
     // so a failed write never shows another peña's money (the manager tells write failures).
-    const reports::DineroRow row{pena->Nombre,
-                                 pena->Dia1,
-                                 money::eurosWithSign(m_money->wonCents),
-                                 money::eurosWithSign(m_money->spentCents),
-                                 money::eurosWithSign(m_money->balanceCents()),
-                                 m_money->drawsWithoutAmount};
-    (void)reports::ReportDatabase(m_session.dataPath()).writeDinero(row);
+    const reports::DineroRow row{pena->Nombre,  pena->Dia1,    texts.ganado,
+                                 texts.gastado, texts.balance, m_money->drawsWithoutAmount};
+    const reports::DineroMasRow more{pena->Nombre, pena->Dia1, texts.netos, texts.pendientes,
+                                     texts.nota};
+    (void)reports::ReportDatabase(m_session.dataPath()).writeDinero(row, more);
 }
 
 void MoneyPanel::changeEvent(QEvent* e)
@@ -186,41 +263,35 @@ MoneySummary::MoneySummary(session::Session& session, Dialogs& dialogs, QWidget*
     , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("moneySummary"));
-    ganado = valueLabel("labelGanadoTotal", this);
-    gastado = valueLabel("labelGastadoTotal", this);
-    balance = valueLabel("labelBalanceTotal", this);
-    sinImporte = new QLabel(this);
-    sinImporte->setObjectName(QStringLiteral("labelSinImporteTotal"));
+    makeLabels(*this, this, QStringLiteral("Total"), true);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    layOut(grid, this, ganado, gastado, balance, sinImporte, false);
+    // Lines close together: the column beside the tabs shares the window's height with the
+    // chart above.
+    grid->setVerticalSpacing(1);
+    layOut(grid, this, *this, false);
 }
 
 void MoneySummary::refresh()
 {
-    if (const auto notice = m_session.takeAmountsNotice()) {
-        m_dialogs.message(window(), *notice);
-    }
+    const money::MoneyBook& book = m_session.moneyBook();
+    tellNotices(m_session, m_dialogs, window());
     const std::vector<storage::PenaRecord> penas = m_session.penas().readAll();
     // The walk over every peña takes a while with hundreds of them: it runs again only when
     // what it reads changed (the refreshes run it far more often than that).
     const std::uint64_t inputs =
         inputsHash(penas, m_session.archive().draws(), m_session.amounts().generation(),
-                   m_session.settings.pricePerBet);
+                   book.generation(), m_session.settings.pricePerBet);
     if (m_inputs == inputs) {
         return;
     }
     m_inputs = inputs;
     ++m_walks;
     const std::vector<money::PenaMoney> all =
-        money::moneyOfPenas(penas, m_session.archive().draws(), m_session.amounts().amounts(),
-                            m_session.settings.pricePerBet);
+        book.moneyOfAll(penas, m_session.archive().draws(), m_session.amounts().amounts(),
+                        m_session.settings.pricePerBet);
     m_totals = money::sumMoney(all);
-    ganado->setText(euros(m_totals.wonCents));
-    gastado->setText(euros(m_totals.spentCents));
-    balance->setText(euros(m_totals.balanceCents()));
-    colourBalance(balance, m_totals.balanceCents());
-    sinImporte->setText(withoutAmountText(m_totals.drawsWithoutAmount));
+    showTexts(*this, money::moneyTexts(m_totals), m_totals.balanceCents());
 }
 
 void MoneySummary::changeEvent(QEvent* e)

@@ -42,6 +42,8 @@ ResumenPenas::ResumenPenas(QWidget* parent)
         qs(kChartTitle).replace(QStringLiteral("peñas desde"), QStringLiteral("peñas<br>desde")),
         this);
     msChart2->setObjectName(QStringLiteral("MSChart2"));
+    // It gives way first where the screen is short: the money of all peñas shares the column.
+    msChart2->setMinimumHeight(120);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);

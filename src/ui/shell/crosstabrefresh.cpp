@@ -133,6 +133,11 @@ void CrossTabRefresh::amountsChanged()
     drawStatusRefresh();
 }
 
+void CrossTabRefresh::priceChanged()
+{
+    m_tabs.gestor.showNewCounters();
+}
+
 void CrossTabRefresh::editorInFront()
 {
     if (m_tabs.general.sliderValue() > 20) {

@@ -97,6 +97,8 @@ public:
     void archiveEmptied();
     /// The prize amounts of some draws arrived: the status, the peña lists and their money.
     void amountsChanged();
+    /// The price of a bet changed: the money of the peña shown and of all peñas follows.
+    void priceChanged();
     /// The peña editor came to the front: a long draw count goes back to one, so that entering
     /// peñas stays quick.
     void editorInFront();

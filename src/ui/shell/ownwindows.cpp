@@ -145,6 +145,7 @@ void OwnWindows::showSettings()
     forget(m_configurar);
     m_configurar = new Configurar(m_session, m_dialogs, &m_mainWindow);
     connect(m_configurar, &Configurar::statsMonthsChanged, this, &OwnWindows::statsMonthsChanged);
+    connect(m_configurar, &Configurar::pricePerBetChanged, this, &OwnWindows::pricePerBetChanged);
     watch(m_configurar);
     showOverMainWindow(m_configurar);
 }

@@ -75,6 +75,8 @@ public:
 Q_SIGNALS:
     /// The settings window changed the statistics months.
     void statsMonthsChanged(int statsMonths);
+    /// The settings window changed the price of a bet.
+    void pricePerBetChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -240,6 +240,7 @@ void Principal::connectTabs()
     connect(m_gestor, &GestorTab::printRequested, m_own, &OwnWindows::showPrinting);
     connect(m_gestor, &GestorTab::exportPenasRequested, this, [this] { m_csv->exportPenas(this); });
     connect(m_own, &OwnWindows::statsMonthsChanged, m_seleccion, &Seleccion::setMonthsMaximum);
+    connect(m_own, &OwnWindows::pricePerBetChanged, r, &CrossTabRefresh::priceChanged);
 
     // The statistics and the wizard.
     connect(m_seleccion, &Seleccion::drawsSelected, r, &CrossTabRefresh::drawsSelected);

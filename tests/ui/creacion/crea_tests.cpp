@@ -5,6 +5,7 @@
 #include "creation/chooser.h"
 #include "creation/editormessages.h"
 #include "creation/randombet.h"
+#include "domain/rules.h"
 #include "domain/text1252.h"
 #include "general/generaltab.h"
 #include "realdraws.h"
@@ -448,7 +449,9 @@ private Q_SLOTS:
                 stored.push_back(
                     sorted(creation::randomBet(random, crea->editor().numbersPerBet())));
             }
-            QCOMPARE(crea->label3->text(), QString::number(stored.size()));
+            // A multiple names itself as it does everywhere else.
+            QCOMPARE(crea->label3->text(), c.kind == 0 ? qs(domain::betCountText(501 + c.place))
+                                                       : QString::number(stored.size()));
             QStringList expectedLines;
             for (const auto& bet : stored) {
                 expectedLines << qs(creation::betLine(bet));
@@ -812,6 +815,7 @@ private Q_SLOTS:
         QVERIFY(!crea->command3->isEnabled()); // a prefilled multiple takes no random set
         const std::vector<std::int16_t> bet(ranked.begin(), ranked.end());
         QCOMPARE(listLines(crea), QStringList{qs(creation::betLine(bet))});
+        QCOMPARE(crea->label3->text(), QStringLiteral("1 múltiple de 10 números (210 apuestas)"));
         typeName(crea, QStringLiteral("asistente"));
         crea->command1->click();
         QTRY_VERIFY(crea == nullptr);

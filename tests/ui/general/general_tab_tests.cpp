@@ -187,15 +187,18 @@ private Q_SLOTS:
         QCOMPARE(cellText(*g->multipleModel, 1, 12),
                  QStringLiteral("PEÑA ") + padded(QStringLiteral("Múltiple")));
 
+        // Every draw since the peña's start is counted once, though the list shows only the
+        // newest: the 6 of Friday and the 3 (1-2-3) of Thursday.
         auto penas = f.readPenas();
         QCOMPARE(penas[0].Premios[6], std::int16_t{1});
+        QCOMPARE(penas[0].Premios[3], std::int16_t{1});
         QCOMPARE(penas[0].Dia2, kWed + 2);
 
         // Activation runs the scrutiny of the newest draw again: nothing more is counted.
         w.activationRefresh();
         penas = f.readPenas();
         QCOMPARE(penas[0].Premios[6], std::int16_t{1});
-        QCOMPARE(penas[0].Premios[3], std::int16_t{0});
+        QCOMPARE(penas[0].Premios[3], std::int16_t{1});
     }
 
     void onlyReturnsFromOwnWindowsRefreshOnActivation()
@@ -230,7 +233,8 @@ private Q_SLOTS:
         QCOMPARE(g->text3->text(), QStringLiteral("3"));
         QCOMPARE(g->simpleModel->rowCount(), 15);
         QCOMPARE(cellText(*g->simpleModel, 7, 7), QStringLiteral("10/12/2026 Jueves"));
-        QCOMPARE(f.readPenas()[0].Premios[3], std::int16_t{0}); // older draws are not counted
+        // Thursday's 3 was counted at the start; showing it again counts nothing more.
+        QCOMPARE(f.readPenas()[0].Premios[3], std::int16_t{1});
 
         QTest::mouseClick(g->check2, Qt::LeftButton);
         QVERIFY(g->check2->isChecked());

@@ -5,6 +5,8 @@
 
 #include "actualizacion/amountsdownload.h"
 #include "actualizacion/transferpanel.h"
+#include "configuracion/configurar.h"
+#include "creacion/crea.h"
 #include "domain/text1252.h"
 #include "gestor/balancechart.h"
 #include "gestor/gestortab.h"
@@ -21,10 +23,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QPdfDocument>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -185,15 +189,15 @@ private Q_SLOTS:
         ui::MoneyPanel* money = win.gestor->money;
 
         clickRow(win.gestor->listView1, 1);
-        QCOMPARE(money->ganado->text(), euros("60000,00"));
+        QCOMPARE(money->ganado->text(), euros("60.000,00"));
         QCOMPARE(money->gastado->text(), euros("1,50"));
-        QCOMPARE(money->balance->text(), euros("59998,50"));
+        QCOMPARE(money->balance->text(), euros("59.998,50"));
         QCOMPARE(money->sinImporte->text(), QStringLiteral("1 sorteo sin importe"));
 
         clickRow(win.gestor->listView1, 0);
-        QCOMPARE(money->ganado->text(), euros("1530,00"));
+        QCOMPARE(money->ganado->text(), euros("1.530,00"));
         QCOMPARE(money->gastado->text(), euros("16,00"));
-        QCOMPARE(money->balance->text(), euros("1514,00"));
+        QCOMPARE(money->balance->text(), euros("1.514,00"));
         QCOMPARE(money->sinImporte->text(), QStringLiteral("2 sorteos sin importe"));
 
         // The balance chart, a click away from the prize chart: one point a draw played,
@@ -227,15 +231,15 @@ private Q_SLOTS:
 
         // The summary beside the tabs: all three peñas.
         ui::MoneySummary* all = win.w->moneySummary();
-        QCOMPARE(all->ganado->text(), euros("784546,00"));
+        QCOMPARE(all->ganado->text(), euros("784.546,00"));
         QCOMPARE(all->gastado->text(), euros("281,50"));
-        QCOMPARE(all->balance->text(), euros("784264,50"));
+        QCOMPARE(all->balance->text(), euros("784.264,50"));
         QCOMPARE(all->sinImporte->text(), QStringLiteral("2 sorteos sin importe"));
         // A refresh with nothing changed walks nothing again.
         const int walks = all->walks();
         win.w->drawStatusRefresh();
         QCOMPARE(all->walks(), walks);
-        QCOMPARE(all->ganado->text(), euros("784546,00"));
+        QCOMPARE(all->ganado->text(), euros("784.546,00"));
     }
 
     void theReportShowsTheMoneyOfThePenaShown()
@@ -258,8 +262,8 @@ private Q_SLOTS:
         for (int i = 0; i < doc.pageCount(); ++i) {
             text += doc.getAllText(i).text() + QLatin1Char('\n');
         }
-        for (const QString& part : {QStringLiteral("Premios cobrados"), euros("723016,00"),
-                                    euros("264,00"), euros("722752,00")}) {
+        for (const QString& part : {QStringLiteral("Premios cobrados"), euros("723.016,00"),
+                                    euros("264,00"), euros("722.752,00")}) {
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
         }
         if (const QString folder = qEnvironmentVariable("KALIBET_SCREENSHOTS"); !folder.isEmpty()) {
@@ -278,13 +282,117 @@ private Q_SLOTS:
         QTest::mouseClick(win.gestor->money->exportarResumen, Qt::LeftButton);
         const std::string text = domain::fromWindows1252(readFile(file));
         QVERIFY2(text.starts_with("Peña;Tipo;Apuestas;Días;Creación;Sorteos;"), text.c_str());
+        // The hits are those of the euros won; no winning bet waits for its amounts. Net of the
+        // state's 20 % over 40.000 € a bet: the 5+C of 60.000 € pays 4.000 €, the 6 of
+        // 600.000 € pays 112.000 €.
         for (const char* part :
-             {"\nBar;Sencilla;2;Todos;06/01/2025;16;", ";1530,00;16,00;1514,00;2\n",
-              "\nLunes;Sencilla;1;Lunes;06/01/2025;3;", ";60000,00;1,50;59998,50;1\n",
-              "\nMultiple;Múltiple;44;Todos;10/01/2025;12;", ";723016,00;264,00;722752,00;2\n"}) {
+             {"\nBar;Sencilla;2;Todos;06/01/2025;16;0;1;1;0;0;1530,00;16,00;1514,00;2;0;1530,00\n",
+              "\nLunes;Sencilla;1;Lunes;06/01/2025;3;0;0;0;1;0;60000,00;1,50;59998,50;1;0;"
+              "56000,00\n",
+              "\nMultiple;Múltiple;44;Todos;10/01/2025;12;4;0;42;1;1;723016,00;264,00;722752,00;2;"
+              "0;607016,00\n"}) {
             QVERIFY2(text.find(part) != std::string::npos, part);
         }
         QCOMPARE(win.f.dialogs.shown.back().title, std::string("Exportar resumen"));
+    }
+
+    // The price typed in the settings window: the peña shown and the summary follow at once,
+    // the new price counts from its day on (the clock says 21/01 at noon, before that evening's
+    // draw), and the next start-up still knows what each draw cost.
+    void aNewPriceCountsFromItsDayOnAndShowsAtOnce()
+    {
+        Window win;
+        QVERIFY(win.started);
+        clickTab(win.w->tabs(), 2);
+        clickRow(win.gestor->listView1, 0);
+        ui::MoneyPanel* money = win.gestor->money;
+        QCOMPARE(money->gastado->text(), euros("16,00"));
+        QCOMPARE(win.w->moneySummary()->gastado->text(), euros("281,50"));
+
+        win.w->findChild<QAction*>(QStringLiteral("confi"))->trigger();
+        QVERIFY(win.w->configurar() != nullptr);
+        win.w->configurar()->text1->selectAll();
+        QTest::keyClicks(win.w->configurar()->text1, QStringLiteral("1"));
+        // "Bar": 15 draws x 2 bets x 0,50 + 21/01 x 2 bets x 1,00. "Multiple" (44 bets): 11 draws
+        // at 22,00 + 21/01 at 44,00 = 286,00; "Lunes" played no draw since: 1,50.
+        QCOMPARE(money->gastado->text(), euros("17,00"));
+        QCOMPARE(money->balance->text(), euros("1.513,00"));
+        QCOMPARE(win.w->moneySummary()->gastado->text(), euros("304,50"));
+
+        win.w->activationRefresh();
+        win.f.principal.reset();
+        ui::Principal& again = win.f.window();
+        QVERIFY(again.startup());
+        clickTab(again.tabs(), 2);
+        clickRow(again.gestor()->listView1, 0);
+        QCOMPARE(again.gestor()->money->gastado->text(), euros("17,00"));
+        QCOMPARE(again.moneySummary()->gastado->text(), euros("304,50"));
+    }
+
+    // "Editar Peña" on "Lunes", which then plays every day: the Mondays it played before keep
+    // their cost, and only the draw of that evening is added (not the 16 draws since 06/01).
+    void anEditedPenaKeepsWhatItPlayedBefore()
+    {
+        Window win;
+        QVERIFY(win.started);
+        win.w->show();
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(win.w, &activate); // the first activation
+        clickTab(win.w->tabs(), 2);
+        clickRow(win.gestor->listView1, 1);
+        QCOMPARE(win.gestor->money->gastado->text(), euros("1,50"));
+        QTest::mouseClick(win.gestor->command7, Qt::LeftButton); // "Editar Peña"
+        ui::Crea* editor = win.w->crea();
+        QVERIFY(editor != nullptr);
+        QRadioButton* todos = nullptr;
+        for (QRadioButton* option : editor->option) {
+            if (option->text() == QStringLiteral("Semanal")) { // stored as "Todos"
+                todos = option;
+            }
+        }
+        QVERIFY(todos != nullptr);
+        QTest::mouseClick(todos, Qt::LeftButton);
+        QCoreApplication::sendEvent(editor, &activate);
+        editor->close();
+        QCoreApplication::sendEvent(win.w, &activate); // back from the editor
+
+        clickRow(win.gestor->listView1, 1);
+        QCOMPARE(win.gestor->listView1->topLevelItem(1)->text(3).trimmed(),
+                 QStringLiteral("Todos"));
+        // 06/01, 13/01, 20/01 and now 21/01: 4 draws at 0,50.
+        QCOMPARE(win.gestor->money->gastado->text(), euros("2,00"));
+        QCOMPARE(win.gestor->money->ganado->text(), euros("60.000,00"));
+        QCOMPARE(win.w->moneySummary()->gastado->text(), euros("282,00"));
+    }
+
+    // A peña whose bets hit on the two draws without amounts: the prizes wait for them, told
+    // beside the balance, and the money spent is still counted.
+    void prizesWithoutAmountsAreToldAsPending()
+    {
+        // 20/01/2025: 1 2 12 33 34 38; 21/01/2025: 7 10 15 17 37 42.
+        Window win(
+            true, nullptr, {},
+            {testing::makeSimplePena("Pendiente", {{1, 2, 12, 33, 40, 41}, {7, 10, 15, 17, 37, 3}},
+                                     "Todos", jan(20))});
+        QVERIFY(win.started);
+        clickTab(win.w->tabs(), 2);
+        clickRow(win.gestor->listView1, 3);
+        ui::MoneyPanel* money = win.gestor->money;
+        QCOMPARE(money->ganado->text(), euros("0,00"));
+        QCOMPARE(money->gastado->text(), euros("2,00"));
+        QCOMPARE(money->balance->text(), euros("-2,00"));
+        QCOMPARE(money->sinImporte->text(), QStringLiteral("2 sorteos sin importe"));
+        QCOMPARE(money->pendientes->text(),
+                 QStringLiteral("sin contar 2 premios pendientes de importe: 1 de 5, 1 de 4"));
+        QVERIFY(money->pendientes->isVisibleTo(win.gestor));
+        QVERIFY(money->reintegro->text().contains(QStringLiteral("reintegro")));
+        // All peñas: still the 2 draws of 20/01 and 21/01, not one per peña.
+        ui::MoneySummary* all = win.w->moneySummary();
+        QCOMPARE(all->sinImporte->text(), QStringLiteral("2 sorteos sin importe"));
+        QCOMPARE(all->pendientes->text(),
+                 QStringLiteral("sin contar 2 premios pendientes de importe: 1 de 5, 1 de 4"));
+        QCOMPARE(all->gastado->text(), euros("283,50"));
+        screenshot(*win.w, "money-pending.png");
     }
 
     // "Bajar importes de premios" from the General menu against a local results service: the
@@ -322,7 +430,7 @@ private Q_SLOTS:
         // The service's amounts (uifixture.cpp): 147.909,26 for 5 + C, 2.843,50 for 5, 31,20
         // for 4, 4,00 for 3. "Bar": 31,20 (06/01, 4 hits) + 2.843,50 (07/01, 5 hits).
         clickRow(win.gestor->listView1, 0);
-        QCOMPARE(money->ganado->text(), euros("2874,70"));
+        QCOMPARE(money->ganado->text(), euros("2.874,70"));
         QCOMPARE(money->sinImporte->text(), QString());
         // The summary beside the tabs follows the new amounts.
         QCOMPARE(win.w->moneySummary()->sinImporte->text(), QString());

@@ -252,8 +252,10 @@ private Q_SLOTS:
         UiFixture f(kToday);
         const std::vector<storage::DrawRecord> real = testing::loadRealDraws();
         f.writeDraws({real.end() - 30, real.end()});
-        // The newest real draw is 20, 22, 31, 32, 43, 47: the second bet of each peña has 4
-        // hits in it, which the start-up scrutiny of the newest draw counts.
+        // The peñas start the day before the newest real draw. Friday 08/08/2025 is 9, 24, 29,
+        // 35, 38, 41: the first bet of each peña has 3 hits in it; Saturday 09/08/2025 is 20,
+        // 22, 31, 32, 43, 47: the second has 4. The start-up counts both draws, though the list
+        // shows only the newest: two prizes a peña, six in all.
         std::vector<storage::PenaRecord> penas;
         for (int p = 0; p < 3; ++p) {
             penas.push_back(testing::makeSimplePena(
@@ -264,12 +266,14 @@ private Q_SLOTS:
         ui::Principal& w = f.window();
         QVERIFY(w.startup());
         QCOMPARE(f.readPenas()[2].Premios[4], std::int16_t{1});
-        QCOMPARE(w.resumen()->label13->text(), QStringLiteral("3"));
-        QCOMPARE(w.gestor()->summary().label13, std::string("3"));
-        QCOMPARE(w.resumen()->msChart2->data().premios, 3);
-        // The detail of the peña shown reads the counter too.
+        QCOMPARE(f.readPenas()[2].Premios[3], std::int16_t{1});
+        QCOMPARE(w.resumen()->label13->text(), QStringLiteral("6"));
+        QCOMPARE(w.gestor()->summary().label13, std::string("6"));
+        QCOMPARE(w.resumen()->msChart2->data().premios, 6);
+        // The detail of the peña shown reads the counters too: one prize of 3 and one of 4.
+        QCOMPARE(w.gestor()->label3[0]->text(), QStringLiteral("1"));
         QCOMPARE(w.gestor()->label3[1]->text(), QStringLiteral("1"));
-        QCOMPARE(w.gestor()->msChart3->data().premios, 1);
+        QCOMPARE(w.gestor()->msChart3->data().premios, 2);
     }
 };
 
