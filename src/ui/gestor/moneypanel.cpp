@@ -60,6 +60,8 @@ QLabel* lineLabel(const QString& name, QWidget* parent, bool compact)
     QLabel* label = compact ? new OneLineLabel(parent) : new QLabel(parent);
     label->setObjectName(name);
     label->setWordWrap(!compact);
+    // A long sentence wraps to the width the figures give the block; it never widens it.
+    label->setMinimumWidth(1);
     return label;
 }
 
