@@ -17,7 +17,6 @@
 #include "widgets/dialogs.h"
 
 #include <QApplication>
-#include <QChartView>
 #include <QHBoxLayout>
 
 #include <benchmark/benchmark.h>

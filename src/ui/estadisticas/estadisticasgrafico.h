@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stats/selection.h"
+#include "widgets/barchart.h"
 
 #include <QColor>
 #include <QFont>
@@ -8,13 +9,8 @@
 
 #include <array>
 
-class QBarCategoryAxis;
-class QChart;
-class QChartView;
 class QGroupBox;
-class QLabel;
 class QScrollBar;
-class QValueAxis;
 
 namespace kalibet::ui {
 
@@ -43,7 +39,7 @@ public:
     /// What the chart shows now.
     const stats::ChartData& shown() const { return m_shown; }
 
-    QChartView* mSChart1 = nullptr;
+    BarChart* mSChart1 = nullptr;
     QScrollBar* hScroll2 = nullptr;
     QGroupBox* frame5 = nullptr;
 
@@ -51,15 +47,6 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    void applyPalette();
-    /// The number labels under the bars at the largest size at which two digits fit the room of
-    /// a bar.
-    void fitNumberLabels();
-
-    QChart* m_chart = nullptr;
-    QBarCategoryAxis* m_axisX = nullptr;
-    QValueAxis* m_axisY = nullptr;
-    QFont m_labelFont;
     stats::NumberTallies m_tallies;
     bool m_comparativa = false;
     stats::ChartData m_shown;

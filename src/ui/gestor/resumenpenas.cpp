@@ -37,10 +37,8 @@ ResumenPenas::ResumenPenas(QWidget* parent)
     label13->setFont(bold);
     text4 = readOnlyText("Text4", this);
     text5 = readOnlyText("Text5", this);
-    // The summary is narrow: the title (HTML) goes on two lines.
-    msChart2 = new PrizeChart(
-        qs(kChartTitle).replace(QStringLiteral("peñas desde"), QStringLiteral("peñas<br>desde")),
-        this);
+    // The summary is narrow: the chart wraps its title.
+    msChart2 = new PrizeChart(qs(kChartTitle), this);
     msChart2->setObjectName(QStringLiteral("MSChart2"));
 
     auto* grid = new QGridLayout(this);

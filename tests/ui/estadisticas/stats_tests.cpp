@@ -9,10 +9,6 @@
 #include "storage/reductiontables.h"
 #include "uifixture.h"
 
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -30,6 +26,7 @@
 
 #include <fstream>
 #include <functional>
+#include <numeric>
 
 Q_DECLARE_METATYPE(kalibet::stats::DrawSelection)
 Q_DECLARE_METATYPE(std::vector<kalibet::stats::NumerosRow>)
@@ -349,19 +346,44 @@ private Q_SLOTS:
         QVERIFY(!f.box(stats::kWizardWeekdayBoxes[0])->isChecked());
         QCOMPARE(f.selected(), 70);
         QVERIFY(f.grafico->frame5->isVisible());
-        const auto* chart = f.grafico->mSChart1->chart();
-        QCOMPARE(chart->series().size(), 1);
-        const auto* series = qobject_cast<QBarSeries*>(chart->series().front());
-        QVERIFY(series != nullptr);
-        QCOMPARE(series->count(), 7);
-        QCOMPARE(series->barSets().at(0)->label(), QStringLiteral("Lunes"));
-        QCOMPARE(series->barSets().at(0)->color(), ui::EstadisticasGrafico::weekdayColour(0));
+        // Seven bars a number, in the weekday colours, Monday first; the tooltip names the day.
+        ui::BarChart* chart = f.grafico->mSChart1;
+        chart->resize(900, 400);
+        QCOMPARE(chart->series().size(), std::size_t{7});
+        QCOMPARE(chart->series()[0].name, QStringLiteral("Lunes"));
+        QCOMPARE(chart->series()[6].name, QStringLiteral("Domingo"));
+        const auto bar = [&](int series, int category) {
+            for (const ui::ChartLook::Bar& b : chart->look().bars) {
+                if (b.series == series && b.category == category) {
+                    return b;
+                }
+            }
+            return ui::ChartLook::Bar{};
+        };
+        QCOMPARE(chart->look().bars.size(), std::size_t{7 * 25});
+        for (int d = 0; d < 7; ++d) {
+            QCOMPARE(bar(d, 0).colour, ui::EstadisticasGrafico::weekdayColour(d));
+            // Side by side, never over each other.
+            if (d > 0) {
+                QCOMPARE(bar(d, 0).rect.left(), bar(d - 1, 0).rect.right());
+            }
+        }
+        QCOMPARE(chart->look().axisLabels.front().text, QStringLiteral("1"));
         // The half selector at 2: bars 25 to 49, 25 with the same counts as in the first half.
-        const int firstHalf25 = static_cast<int>(series->barSets().at(4)->at(24));
-        f.grafico->hScroll2->setValue(2);
+        std::vector<double> firstHalf25;
+        for (int d = 0; d < 7; ++d) {
+            firstHalf25.push_back(bar(d, 24).value);
+        }
+        QVERIFY(std::accumulate(firstHalf25.begin(), firstHalf25.end(), 0.0) > 0);
+        QTest::mouseClick(
+            f.grafico->hScroll2, Qt::LeftButton, {},
+            QPoint(f.grafico->hScroll2->width() - 4, f.grafico->hScroll2->height() / 2));
+        QCOMPARE(f.grafico->hScroll2->value(), 2);
         QCOMPARE(f.grafico->shown().labels.front(), std::string(" 25"));
-        const auto* second = qobject_cast<QBarSeries*>(chart->series().front());
-        QCOMPARE(static_cast<int>(second->barSets().at(4)->at(0)), firstHalf25);
+        QCOMPARE(chart->look().axisLabels.front().text, QStringLiteral("25"));
+        for (int d = 0; d < 7; ++d) {
+            QCOMPARE(bar(d, 0).value, firstHalf25[static_cast<std::size_t>(d)]);
+        }
         f.box(stats::kComparativaBox)->click();
         QVERIFY(f.box(stats::kStatsWeekdayBoxes[0])->isEnabled());
         QVERIFY(!f.grafico->frame5->isVisible());
@@ -386,11 +408,24 @@ private Q_SLOTS:
         QVERIFY(square != nullptr && square->isVisible());
         const QImage shot = square->grab().toImage();
         QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::black));
-        const auto* series =
-            qobject_cast<QBarSeries*>(f.grafico->mSChart1->chart()->series().front());
-        QBarSet* sunday = series->barSets().at(6);
-        QCOMPARE(sunday->color(), QColor(Qt::black));
-        QCOMPARE(sunday->borderColor(), f.grafico->palette().color(QPalette::WindowText));
+        const ui::BarSeries& sunday = f.grafico->mSChart1->series().at(6);
+        QCOMPARE(sunday.colour, QColor(Qt::black));
+        QCOMPARE(sunday.outline, f.grafico->mSChart1->palette().color(QPalette::Text));
+        // On a dark desktop the outline takes the light text colour and shows round the bar.
+        QPalette dark;
+        dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+        dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+        f.grafico->setPalette(dark);
+        ui::BarChart* chart = f.grafico->mSChart1;
+        chart->resize(900, 400);
+        QCOMPARE(chart->series().at(6).outline, QColor(0xEE, 0xEE, 0xEE));
+        const QImage shown = chart->grab().toImage();
+        for (const ui::ChartLook::Bar& b : chart->look().bars) {
+            if (b.series == 6 && b.rect.height() > 2) {
+                QCOMPARE(shown.pixelColor(b.rect.topLeft().toPoint()), QColor(0xEE, 0xEE, 0xEE));
+                break;
+            }
+        }
     }
 
     void step2RefusesACountWithoutDraws()
