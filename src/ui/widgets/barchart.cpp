@@ -13,21 +13,6 @@ namespace {
 /// The widest bar, so that one group of few bars does not become a wall.
 constexpr double kWidestBar = 64;
 
-/// Sizes from the widget's type down to the smallest, half a point at a time.
-std::vector<QFont> shrinking(const QFont& base, qreal smallest)
-{
-    std::vector<QFont> out{base};
-    if (base.pointSizeF() <= 0) {
-        return out; // a size in pixels: kept
-    }
-    for (qreal size = base.pointSizeF() - 0.5; size >= smallest - 1e-9; size -= 0.5) {
-        QFont f = base;
-        f.setPointSizeF(size);
-        out.push_back(f);
-    }
-    return out;
-}
-
 } // namespace
 
 BarChart::BarChart(ValueKind kind, QWidget* parent)
@@ -119,47 +104,15 @@ void BarChart::layOutPlot(ChartLook& look) const
         }
     }
 
-    // Category labels: the largest type at which the widest fits its slot with air either side;
-    // at the smallest, every k-th; a label wider than the whole plot is shortened.
-    const QFontMetricsF base(font());
-    const double labelTop = axisLabelTop(look, base);
-    const std::vector<QFont> sizes = shrinking(font(), m_smallest);
-    QFont chosen = sizes.back();
-    int every = 1;
-    const auto widest = [&](const QFont& f) {
-        const QFontMetricsF m(f);
-        double w = 0;
-        for (const QString& label : m_categories) {
-            w = std::max(w, m.horizontalAdvance(label));
-        }
-        return w;
-    };
-    bool fits = false;
-    for (const QFont& f : sizes) {
-        if (widest(f) + 4 <= slot) {
-            chosen = f;
-            fits = true;
-            break;
-        }
-    }
-    if (!fits) {
-        every = static_cast<int>(std::ceil((widest(chosen) + 4) / slot));
-    }
-    look.axisFont = chosen;
-    const QFontMetricsF labels(chosen);
-    for (int c = 0; c < static_cast<int>(m_categories.size()); c += every) {
-        const QString text = labels.elidedText(m_categories[c], Qt::ElideRight, look.plot.width());
-        const double w = std::ceil(labels.horizontalAdvance(text));
-        const double centre = look.plot.left() + (c + 0.5) * slot;
-        look.axisLabels.push_back({text, QRectF(centre - w / 2, labelTop, w, labels.height())});
-    }
-    settleAxisLabels(look);
+    layOutCategoryLabels(look, m_categories, slot, m_smallest);
 
     if (!m_valuesShown) {
         return;
     }
     // Figures over the bars: the largest type at which each fits the room between its bar's
     // neighbours; none when even the smallest does not.
+    const QFontMetricsF base(font());
+    const std::vector<QFont> sizes = shrinking(font(), m_smallest);
     const double pitch = m_series.size() == 1 ? slot : barWidth;
     std::vector<QString> texts;
     for (const ChartLook::Bar& b : look.bars) {

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QToolTip>
 
 #include <algorithm>
@@ -43,6 +44,11 @@ std::vector<ChartLook::Text> ChartLook::texts() const
     all.insert(all.end(), tickLabels.begin(), tickLabels.end());
     all.insert(all.end(), axisLabels.begin(), axisLabels.end());
     all.insert(all.end(), valueLabels.begin(), valueLabels.end());
+    all.insert(all.end(), rowLabels.begin(), rowLabels.end());
+    all.insert(all.end(), cellLabels.begin(), cellLabels.end());
+    if (!note.text.isEmpty()) {
+        all.push_back(note);
+    }
     for (const LegendEntry& e : legend) {
         all.push_back(e.label);
     }
@@ -68,6 +74,12 @@ void Chart::setTitle(const QString& title)
 void Chart::setLegendVisible(bool visible)
 {
     m_legendVisible = visible;
+    dataChanged();
+}
+
+void Chart::setNote(const QString& note)
+{
+    m_note = note;
     dataChanged();
 }
 
@@ -124,6 +136,57 @@ void Chart::settleAxisLabels(ChartLook& look) const
         kept.push_back(t);
     }
     look.axisLabels = std::move(kept);
+}
+
+std::vector<QFont> Chart::shrinking(const QFont& base, qreal smallest)
+{
+    std::vector<QFont> out{base};
+    if (base.pointSizeF() <= 0) {
+        return out; // a size in pixels: kept
+    }
+    for (qreal size = base.pointSizeF() - 0.5; size >= smallest - 1e-9; size -= 0.5) {
+        QFont f = base;
+        f.setPointSizeF(size);
+        out.push_back(f);
+    }
+    return out;
+}
+
+void Chart::layOutCategoryLabels(ChartLook& look, const QStringList& labels, double slot,
+                                 qreal smallest) const
+{
+    const double labelTop = axisLabelTop(look, QFontMetricsF(font()));
+    const std::vector<QFont> sizes = shrinking(font(), smallest);
+    QFont chosen = sizes.back();
+    int every = 1;
+    const auto widest = [&](const QFont& f) {
+        const QFontMetricsF m(f);
+        double w = 0;
+        for (const QString& label : labels) {
+            w = std::max(w, m.horizontalAdvance(label));
+        }
+        return std::ceil(w); // as the labels' rectangles take it
+    };
+    bool fits = false;
+    for (const QFont& f : sizes) {
+        if (widest(f) + kGap <= slot) {
+            chosen = f;
+            fits = true;
+            break;
+        }
+    }
+    if (!fits) {
+        every = static_cast<int>(std::ceil((widest(chosen) + kGap) / slot));
+    }
+    look.axisFont = chosen;
+    const QFontMetricsF m(chosen);
+    for (int c = 0; c < static_cast<int>(labels.size()); c += every) {
+        const QString text = m.elidedText(labels[c], Qt::ElideRight, look.plot.width());
+        const double w = std::ceil(m.horizontalAdvance(text));
+        const double centre = look.plot.left() + (c + 0.5) * slot;
+        look.axisLabels.push_back({text, QRectF(centre - w / 2, labelTop, w, m.height())});
+    }
+    settleAxisLabels(look);
 }
 
 void Chart::layOut(ChartLook& look) const
@@ -202,23 +265,27 @@ void Chart::layOut(ChartLook& look) const
     }
 
     // The plot: half a line on top for the highest tick's label, the axis labels under it.
-    const double plotTop = area.top() + line / 2;
+    const double plotTop = area.top() + (hasValueAxis() ? line / 2 : 0);
     const double plotBottom = std::max(plotTop + 1, area.bottom() - line - line / 2 - 2);
     const double height = plotBottom - plotTop;
-    Range range = valueRange();
-    if (valuesOnTop()) {
-        // A line of room above the tallest bar for its figure.
-        const double room = std::min(0.5, (line + 2) / height);
-        range.high = std::max(range.high, 0.0) +
-                     (std::max(range.high, 0.0) - std::min(range.low, 0.0)) * room / (1 - room);
+    double plotLeft = area.left() + leftMargin(metrics);
+    if (hasValueAxis()) {
+        Range range = valueRange();
+        if (valuesOnTop()) {
+            // A line of room above the tallest bar for its figure.
+            const double room = std::min(0.5, (line + 2) / height);
+            range.high = std::max(range.high, 0.0) +
+                         (std::max(range.high, 0.0) - std::min(range.low, 0.0)) * room / (1 - room);
+        }
+        look.scale = niceScale(range.low, range.high, maxIntervalsFor(height, line), m_kind);
+        double labelWidth = 0;
+        for (const Tick& t : look.scale.ticks) {
+            labelWidth = std::max(labelWidth, metrics.horizontalAdvance(t.text));
+        }
+        plotLeft = area.left() + std::ceil(labelWidth) + 2 * kGap;
+    } else {
+        look.scale.ticks.clear();
     }
-    look.scale = niceScale(range.low, range.high, maxIntervalsFor(height, line), m_kind);
-
-    double labelWidth = 0;
-    for (const Tick& t : look.scale.ticks) {
-        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(t.text));
-    }
-    const double plotLeft = area.left() + std::ceil(labelWidth) + 2 * kGap;
     const double plotRight = std::max(plotLeft + 1, area.right() - rightMargin(metrics));
     look.plot = QRectF(QPointF(std::round(plotLeft), std::round(plotTop)),
                        QPointF(std::round(plotRight), std::round(plotBottom)));
@@ -240,7 +307,25 @@ void Chart::layOut(ChartLook& look) const
     look.scale.ticks = std::move(labelled);
     look.axisFont = font();
     look.valueFont = font();
+    look.cellFont = font();
+    look.rowFont = font();
     layOutPlot(look);
+
+    if (!m_note.isEmpty()) {
+        // In the middle of the plot, on as many lines as its width needs; on a plot too low for
+        // them, on one line cut short; on one too low for a line, not at all. It may reach half a
+        // line above and below the plot, where only the axes' labels beside and under it are.
+        const QRectF room = look.plot.adjusted(kGap, -line / 2, -kGap, line / 2);
+        QRectF r = metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, m_note);
+        QString shown = m_note;
+        if (r.height() > room.height() || r.width() > room.width()) {
+            shown = metrics.elidedText(m_note, Qt::ElideRight, room.width());
+            r = metrics.boundingRect(room, Qt::AlignCenter, shown);
+        }
+        if (!shown.isEmpty() && r.height() <= room.height() && r.width() <= room.width()) {
+            look.note = {shown, r};
+        }
+    }
 }
 
 bool Chart::event(QEvent* e)
@@ -298,9 +383,11 @@ void Chart::paintEvent(QPaintEvent*)
         painter.drawText(l.tickLabels[i].rect, Qt::AlignRight | Qt::AlignVCenter,
                          l.tickLabels[i].text);
     }
-    painter.setPen(QPen(l.text, 1));
-    painter.drawLine(QPointF(l.plot.left() + 0.5, l.plot.top()),
-                     QPointF(l.plot.left() + 0.5, l.plot.bottom()));
+    if (hasValueAxis()) {
+        painter.setPen(QPen(l.text, 1));
+        painter.drawLine(QPointF(l.plot.left() + 0.5, l.plot.top()),
+                         QPointF(l.plot.left() + 0.5, l.plot.bottom()));
+    }
 
     paintPlot(painter, l);
 
@@ -313,7 +400,15 @@ void Chart::paintEvent(QPaintEvent*)
     for (const ChartLook::Text& t : l.valueLabels) {
         painter.drawText(t.rect, Qt::AlignCenter, t.text);
     }
+    painter.setFont(l.rowFont);
+    for (const ChartLook::Text& t : l.rowLabels) {
+        painter.drawText(t.rect, Qt::AlignRight | Qt::AlignVCenter, t.text);
+    }
     painter.setFont(font());
+    if (!l.note.text.isEmpty()) {
+        painter.drawText(l.note.rect.adjusted(-1, 0, 1, 0), Qt::AlignCenter | Qt::TextWordWrap,
+                         l.note.text);
+    }
     for (const ChartLook::LegendEntry& e : l.legend) {
         painter.fillRect(e.swatch, e.colour);
         painter.setPen(QPen(l.text, 1));

@@ -43,9 +43,27 @@ struct ChartLook
         QRectF swatch;
         QColor colour;
     };
+    /// A cell of a grid: a value shaded in its series' colour, its figure written where it fits.
+    struct Cell
+    {
+        int row = 0;    ///< the category
+        int column = 0; ///< the series
+        double value = 0;
+        QRectF rect; ///< whole pixels
+        QColor fill;
+        QColor ink; ///< the figure's colour, which reads on `fill`
+    };
+    /// A mark on a date of a line (such as a prize still waiting for its amount).
+    struct Mark
+    {
+        QDate date;
+        QPointF at;  ///< on the line at that date
+        QRectF rect; ///< what the pointer finds it by
+    };
 
     QRectF plot; ///< the area of the bars or the line
     Text title;  ///< empty when the chart has none
+    Text note;   ///< a sentence in the middle of the plot, such as why it is empty
     ValueScale scale;
     std::vector<Text> tickLabels; ///< one a tick of `scale`, bottom up
     std::vector<double> tickY;    ///< the height of each tick's grid line
@@ -55,6 +73,12 @@ struct ChartLook
     QFont valueFont;
     std::vector<Bar> bars;
     std::vector<Point> points;
+    std::vector<Mark> marks;
+    std::vector<Text> rowLabels;  ///< left of a grid, top down
+    QFont rowFont;                ///< the type of rowLabels
+    std::vector<Text> cellLabels; ///< one a cell, in the cells' order, or none
+    QFont cellFont;
+    std::vector<Cell> cells;
     std::vector<LegendEntry> legend;
     QColor background;
     QColor text;
@@ -83,6 +107,8 @@ public:
     void setTitle(const QString& title);
     QString title() const { return m_title; }
     void setLegendVisible(bool visible);
+    /// A sentence shown in the middle of the plot (such as why it shows nothing); empty for none.
+    void setNote(const QString& note);
     ValueKind valueKind() const { return m_kind; }
 
     /// What the chart shows at its present size, palette and data.
@@ -107,6 +133,10 @@ protected:
     virtual Range valueRange() const = 0;
     /// Whether values are written above the bars: the axis then keeps a line of room on top.
     virtual bool valuesOnTop() const { return false; }
+    /// Whether the chart has a value axis on its left; a grid has its row names there instead.
+    virtual bool hasValueAxis() const { return true; }
+    /// Room the plot leaves on its left when there is no value axis.
+    virtual double leftMargin(const QFontMetricsF&) const { return 0; }
     /// Room the plot leaves on its right for the axis labels under it.
     virtual double rightMargin(const QFontMetricsF&) const { return 0; }
     virtual std::vector<LegendItem> legendItems() const { return {}; }
@@ -126,6 +156,13 @@ protected:
     static double axisLabelTop(const ChartLook& look, const QFontMetricsF& metrics);
     /// Keeps the axis labels inside the widget and drops any that would touch the one before.
     void settleAxisLabels(ChartLook& look) const;
+    /// Sizes from the widget's type down to `smallest`, half a point at a time.
+    static std::vector<QFont> shrinking(const QFont& base, qreal smallest);
+    /// The labels under the plot, one a slot `slot` wide from its left: the largest type down to
+    /// `smallest` at which the widest fits its slot with air either side; at the smallest, every
+    /// k-th; a label wider than the whole plot is shortened. Sets `look.axisFont`.
+    void layOutCategoryLabels(ChartLook& look, const QStringList& labels, double slot,
+                              qreal smallest) const;
 
     bool event(QEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -137,6 +174,7 @@ private:
 
     ValueKind m_kind;
     QString m_title;
+    QString m_note;
     bool m_legendVisible = true;
     mutable bool m_stale = true;
     mutable ChartLook m_look;

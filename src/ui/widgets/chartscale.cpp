@@ -1,16 +1,17 @@
 #include "widgets/chartscale.h"
 
+#include "money/eurotext.h"
+
 #include <QFontMetricsF>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace kalibet::ui {
 
 namespace {
-
-const QString kEuro = QStringLiteral("€");
 
 /// Decimals that show a step of euros exactly: none for whole euros, else cents.
 int euroDecimals(double step)
@@ -108,25 +109,34 @@ QLocale chartLocale()
     return QLocale(QLocale::Spanish, QLocale::Spain);
 }
 
+QString countText(long long value)
+{
+    QString digits = QString::number(value < 0 ? -value : value);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) {
+        digits.insert(at, QLatin1Char('.'));
+    }
+    return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+
 QString tickText(double value, ValueKind kind, double step)
 {
-    const QLocale locale = chartLocale();
     if (std::abs(value) < step * 1e-9) {
         value = 0; // no "-0"
     }
     if (kind == ValueKind::Count) {
-        return locale.toString(std::llround(value));
+        return countText(std::llround(value));
     }
-    return locale.toCurrencyString(value, kEuro, euroDecimals(step));
+    const std::int64_t cents = std::llround(value * 100);
+    return QString::fromStdString(euroDecimals(step) == 0 ? money::wholeEurosSpain(cents)
+                                                          : money::eurosSpain(cents));
 }
 
 QString exactText(double value, ValueKind kind)
 {
-    const QLocale locale = chartLocale();
     if (kind == ValueKind::Count) {
-        return locale.toString(std::llround(value));
+        return countText(std::llround(value));
     }
-    return locale.toCurrencyString(value, kEuro, 2);
+    return QString::fromStdString(money::eurosSpain(std::llround(value * 100)));
 }
 
 ValueScale niceScale(double low, double high, int maxIntervals, ValueKind kind)
@@ -161,9 +171,9 @@ ValueScale niceScale(double low, double high, int maxIntervals, ValueKind kind)
 
 int maxIntervalsFor(double pixels, double labelHeight)
 {
-    // Labels with half their height of air between them, and never closer than 22 pixels: the
-    // grid lines stay apart too.
-    const double spacing = std::max(22.0, labelHeight * 1.6);
+    // Labels with their own height of air between them, and never closer than 28 pixels: the
+    // grid lines stay apart too, and a tall axis does not become a column of figures.
+    const double spacing = std::max(28.0, labelHeight * 2);
     return std::max(1, static_cast<int>(std::floor(pixels / spacing)));
 }
 

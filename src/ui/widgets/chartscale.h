@@ -17,14 +17,17 @@ enum class ValueKind
     Euros,
 };
 
-/// The locale of every figure the charts show: Spanish of Spain, whatever the machine's.
+/// The locale of the charts' dates: Spanish of Spain, whatever the machine's.
 QLocale chartLocale();
 
-/// A value as an axis shows it: a count as a whole number, euros as whole euros ("1000 €",
-/// "-500 €") unless the step between ticks has cents ("0,50 €").
+/// A count as the charts write it: points between thousands from four digits on, as the euros
+/// ("1.352", "94.869", "-1.000"), so that a column of ticks reads alike.
+QString countText(long long value);
+/// A value as an axis shows it: a count as a whole number, euros as whole euros ("1.000 €",
+/// "-500 €") unless the step between ticks has cents ("0,50 €"), as Spain writes them.
 QString tickText(double value, ValueKind kind, double step);
-/// A value exactly, as a tooltip shows it: a count as a whole number, euros with two decimals
-/// ("3287,59 €").
+/// A value exactly, as a tooltip or a bar's figure shows it: a count as a whole number, euros
+/// with two decimals ("3.287,59 €", "-8,00 €").
 QString exactText(double value, ValueKind kind);
 
 /// One labelled value of an axis.

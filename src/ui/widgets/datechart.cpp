@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace kalibet::ui {
 
@@ -25,6 +26,13 @@ void DateChart::setLineColours(const QColor& onLight, const QColor& onDark)
 {
     m_onLight = onLight;
     m_onDark = onDark;
+    dataChanged();
+}
+
+void DateChart::setMarks(std::vector<QDate> dates, const QString& toolTip)
+{
+    m_marks = std::move(dates);
+    m_markTip = toolTip;
     dataChanged();
 }
 
@@ -63,6 +71,18 @@ void DateChart::layOutPlot(ChartLook& look) const
     for (const DatePoint& p : m_points) {
         look.points.push_back({p.date, p.value, QPointF(xOf(p.date), look.yOf(p.value))});
     }
+    // A mark sits on the step of its day: the value of the last point at or before it.
+    const double half = 4;
+    for (const QDate d : m_marks) {
+        if (d < m_points.front().date || d > m_points.back().date) {
+            continue;
+        }
+        const auto after =
+            std::upper_bound(m_points.begin(), m_points.end(), d,
+                             [](QDate day, const DatePoint& p) { return day < p.date; });
+        const QPointF at(xOf(d), look.yOf(std::prev(after)->value));
+        look.marks.push_back({d, at, QRectF(at - QPointF(half, half), QSizeF(2 * half, 2 * half))});
+    }
     const QFontMetricsF metrics(font());
     const double top = axisLabelTop(look, metrics);
     for (const DateTick& t : dateTicks(first, last, look.plot.width(), metrics)) {
@@ -85,6 +105,7 @@ void DateChart::paintPlot(QPainter& painter, const ChartLook& look) const
     if (look.points.size() == 1) {
         const QPointF at = look.points.front().at;
         painter.drawLine(at, QPointF(look.plot.right(), at.y()));
+        paintMarks(painter, look);
         return;
     }
     QPainterPath path(look.points.front().at);
@@ -93,10 +114,33 @@ void DateChart::paintPlot(QPainter& painter, const ChartLook& look) const
         path.lineTo(look.points[i].at);
     }
     painter.drawPath(path);
+    paintMarks(painter, look);
+}
+
+void DateChart::paintMarks(QPainter& painter, const ChartLook& look) const
+{
+    // A diamond in the marks' colour, outlined in the text colour so that it shows on any line.
+    painter.setPen(QPen(look.text, 1));
+    painter.setBrush(markColour());
+    for (const ChartLook::Mark& m : look.marks) {
+        const QRectF& r = m.rect;
+        const QPointF diamond[] = {{r.center().x(), r.top()},
+                                   {r.right(), r.center().y()},
+                                   {r.center().x(), r.bottom()},
+                                   {r.left(), r.center().y()}};
+        painter.drawPolygon(diamond, 4);
+    }
+    painter.setBrush(Qt::NoBrush);
 }
 
 QString DateChart::toolTipAt(const ChartLook& look, QPointF at) const
 {
+    const QString day = QStringLiteral("dd/MM/yyyy");
+    for (const ChartLook::Mark& m : look.marks) {
+        if (m.rect.adjusted(-2, -2, 2, 2).contains(at)) {
+            return chartLocale().toString(m.date, day) + QStringLiteral(": ") + m_markTip;
+        }
+    }
     if (look.points.empty() || at.x() < look.plot.left() - 4 || at.x() > look.plot.right() + 4 ||
         at.y() < look.plot.top() || at.y() > look.plot.bottom()) {
         return {};
@@ -108,8 +152,8 @@ QString DateChart::toolTipAt(const ChartLook& look, QPointF at) const
             under = &p;
         }
     }
-    return chartLocale().toString(under->date, QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral(": ") + exactText(under->value, valueKind());
+    return chartLocale().toString(under->date, day) + QStringLiteral(": ") +
+           exactText(under->value, valueKind());
 }
 
 } // namespace kalibet::ui

@@ -2,16 +2,23 @@
 // overlap, bars as tall as their values on the picture itself, dates along the bottom, the
 // colours of a light and of a dark desktop, and the exact value under the pointer.
 
+#include "domain/calendar.h"
+#include "gestor/balancechart.h"
+#include "lookhelpers.h"
 #include "widgets/barchart.h"
 #include "widgets/chartscale.h"
 #include "widgets/datechart.h"
+#include "widgets/gridchart.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -22,16 +29,18 @@ using ui::BarSeries;
 using ui::ChartLook;
 using ui::DateChart;
 using ui::DatePoint;
+using ui::GridChart;
+using ui::GridSeries;
 using ui::ValueKind;
 
 Q_DECLARE_METATYPE(ValueKind)
 
 namespace {
 
-/// Euros as the Spanish locale writes them: a non-breaking space before the sign.
+/// Euros as Spain writes them: points between thousands, a decimal comma, a space and the sign.
 QString euro(const char* figure)
 {
-    return QString::fromUtf8(figure) + QChar(0x00A0) + QStringLiteral("€");
+    return QString::fromUtf8(figure) + QStringLiteral(" €");
 }
 
 QPalette darkPalette()
@@ -121,6 +130,26 @@ std::unique_ptr<ui::Chart> makeChart(const QString& kind)
                             counts(120 + d * 10, 60)});
         }
         c->setData(numbers(), std::move(days));
+        return c;
+    }
+    if (kind == QLatin1String("grid")) {
+        auto c = std::make_unique<GridChart>();
+        std::vector<GridSeries> days;
+        for (int d = 0; d < 7; ++d) {
+            days.push_back({QStringLiteral("Miércoles %1").arg(d), QStringLiteral("X%1").arg(d),
+                            QColor::fromHsv(d * 50, 200, 200), counts(150 + d * 30, 90)});
+        }
+        c->setData(numbers(), std::move(days));
+        return c;
+    }
+    if (kind == QLatin1String("nothing played")) {
+        auto c = std::make_unique<BarChart>();
+        c->setTitle(QStringLiteral("Aciertos de todas las peñas desde la creación de éstas."));
+        c->setValuesShown(false);
+        c->setNote(QStringLiteral("Ninguna peña ha jugado todavía."));
+        c->setData({QStringLiteral(" ")},
+                   {{QStringLiteral("Sorteos sin premio"), QColor(0x5B, 0x8F, 0xD9), {}, {0}},
+                    {QStringLiteral("Premios"), QColor(0xF0, 0x9A, 0x2E), {}, {0}}});
         return c;
     }
     if (kind == QLatin1String("legend")) {
@@ -216,13 +245,20 @@ private Q_SLOTS:
             << 0.0 << 94869.0 << c << 10
             << list({"0", "10.000", "20.000", "30.000", "40.000", "50.000", "60.000", "70.000",
                      "80.000", "90.000", "100.000"});
+        QTest::newRow("0..1352 (a number over the whole archive)")
+            << 0.0 << 1352.0 << c << 8
+            << list({"0", "200", "400", "600", "800", "1.000", "1.200", "1.400"});
         QTest::newRow("-8,00..3287,59 €")
-            << -8.0 << 3287.59 << e << 5 << QStringList{euro("-1000"), euro("0"),    euro("1000"),
-                                                        euro("2000"),  euro("3000"), euro("4000")};
+            << -8.0 << 3287.59 << e << 5
+            << QStringList{euro("-1.000"), euro("0"),     euro("1.000"),
+                           euro("2.000"),  euro("3.000"), euro("4.000")};
         QTest::newRow("-8,00..3287,59 € tall")
             << -8.0 << 3287.59 << e << 8
-            << QStringList{euro("-500"), euro("0"),    euro("500"),  euro("1000"), euro("1500"),
-                           euro("2000"), euro("2500"), euro("3000"), euro("3500")};
+            << QStringList{euro("-500"),  euro("0"),     euro("500"),
+                           euro("1.000"), euro("1.500"), euro("2.000"),
+                           euro("2.500"), euro("3.000"), euro("3.500")};
+        QTest::newRow("-1.488,50..0 €, one step")
+            << -1488.5 << 0.0 << e << 1 << QStringList{euro("-2.000"), euro("0")};
         QTest::newRow("cents") << 0.0 << 0.5 << e << 5
                                << QStringList{euro("0,00"), euro("0,10"), euro("0,20"),
                                               euro("0,30"), euro("0,40"), euro("0,50")};
@@ -285,8 +321,12 @@ private Q_SLOTS:
             }
             QVERIFY(look.scale.ticks.size() >= before);
             before = look.scale.ticks.size();
+            // Whole numbers with points between thousands: "1.000", "94.869".
+            static const QRegularExpression spanish(QStringLiteral("^\\d{1,3}(\\.\\d{3})*$"));
             for (const ui::Tick& t : look.scale.ticks) {
-                QCOMPARE(t.text, ui::chartLocale().toString(std::llround(t.value)));
+                QVERIFY2(spanish.match(t.text).hasMatch(), qPrintable(t.text));
+                QCOMPARE(QString(t.text).remove(QLatin1Char('.')).toLongLong(),
+                         std::llround(t.value));
             }
         }
         QVERIFY(before > 2);
@@ -296,8 +336,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QSize>("size");
-        for (const char* kind : {"prizes", "numbers", "weekdays", "legend", "one day", "forty days",
-                                 "three years", "the archive", "empty"}) {
+        for (const char* kind :
+             {"prizes", "numbers", "weekdays", "grid", "nothing played", "legend", "one day",
+              "forty days", "three years", "the archive", "empty"}) {
             for (const QSize size : {QSize(160, 120), QSize(220, 140), QSize(460, 260),
                                      QSize(900, 420), QSize(1300, 700)}) {
                 QTest::addRow("%s %dx%d", kind, size.width(), size.height())
@@ -338,6 +379,15 @@ private Q_SLOTS:
                     t.rect.width() + 0.01);
         }
         // Wide enough, every number of the statistics chart shows, at a readable size.
+        if (kind == QLatin1String("grid")) {
+            // The weekdays under the columns, the numbers beside the rows: every one where the
+            // rows are a line high, every other one at least.
+            QCOMPARE(look.axisLabels.size(), std::size_t{7});
+            QVERIFY(look.rowLabels.size() >= (size.height() >= 260 ? 13U : 1U));
+            if (size.height() >= 420) {
+                QCOMPARE(look.rowLabels.size(), std::size_t{25});
+            }
+        }
         if (kind == QLatin1String("numbers") || kind == QLatin1String("weekdays")) {
             if (size.width() >= 460) {
                 QCOMPARE(look.axisLabels.size(), std::size_t{25});
@@ -486,7 +536,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("dark");
-        for (const char* kind : {"prizes", "numbers", "three years"}) {
+        for (const char* kind : {"prizes", "numbers", "grid", "nothing played", "three years"}) {
             QTest::addRow("%s, light", kind) << QString::fromLatin1(kind) << false;
             QTest::addRow("%s, dark", kind) << QString::fromLatin1(kind) << true;
         }
@@ -509,7 +559,13 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(1, 1), look.background);
         // The texts are drawn in the text colour, which stands apart from the background.
         QVERIFY(std::abs(look.text.lightnessF() - look.background.lightnessF()) > 0.6);
-        for (const ChartLook::Text& t : look.texts()) {
+        // (The figures in a grid's cells have inks of their own, checked with the grid.)
+        std::vector<ChartLook::Text> texts = look.texts();
+        std::erase_if(texts, [&](const ChartLook::Text& t) {
+            return std::any_of(look.cellLabels.begin(), look.cellLabels.end(),
+                               [&](const ChartLook::Text& c) { return c.rect == t.rect; });
+        });
+        for (const ChartLook::Text& t : texts) {
             if (!t.text.trimmed().isEmpty()) {
                 QVERIFY2(paintedIn(image, t.rect, look.text, look.background), qPrintable(t.text));
             }
@@ -529,6 +585,188 @@ private Q_SLOTS:
             QVERIFY(
                 paintedIn(image, QRectF(mid - QPointF(3, 3), QSizeF(6, 6)), line, look.background));
         }
+    }
+
+    void theGridWritesEachCountInItsCell_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("written");
+        // About the statistics chart's size in the window at 1280x900 and 1366x768, and its
+        // smallest, where the figures no longer fit: the shades and the tooltips remain.
+        for (const QSize size : {QSize(460, 260), QSize(760, 330), QSize(1000, 520)}) {
+            const bool written = size.width() > 460;
+            QTest::addRow("%dx%d, light", size.width(), size.height()) << size << false << written;
+            QTest::addRow("%dx%d, dark", size.width(), size.height()) << size << true << written;
+        }
+    }
+
+    void theGridWritesEachCountInItsCell()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, dark);
+        QFETCH(bool, written);
+        GridChart grid;
+        grid.setCategoryCaption(QStringLiteral("Número"));
+        if (dark) {
+            grid.setPalette(darkPalette());
+        }
+        // Numbers 1..25 by weekday: Monday's 7 is its highest (1.024), Sunday (black) counts
+        // little, a count of 0 here and there.
+        const std::array<QColor, 7> colours{
+            QColor(229, 57, 53), QColor(67, 160, 71), QColor(30, 136, 229), QColor(240, 200, 40),
+            QColor(213, 0, 213), QColor(0, 188, 212), QColor(0, 0, 0)};
+        const std::array<const char*, 7> names{"Lunes",   "Martes", "Miércoles", "Jueves",
+                                               "Viernes", "Sábado", "Domingo"};
+        std::vector<GridSeries> days;
+        for (std::size_t d = 0; d < 7; ++d) {
+            std::vector<double> v;
+            for (int n = 0; n < 25; ++n) {
+                v.push_back(d == 6 ? 1 + (n * 7) % 60
+                                   : 150 + static_cast<double>((n * 37 + d) % 90));
+            }
+            days.push_back(
+                {QString::fromUtf8(names[d]), QString::fromUtf8(names[d]).left(1), colours[d], v});
+        }
+        days[0].values[6] = 1024;
+        days[2].values[3] = 0;
+        grid.setData(numbers(), days);
+        grid.resize(size);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QImage image = grid.grab().toImage();
+        const ChartLook& look = grid.look();
+
+        // A row a number, a column a weekday; every count written, at a readable size, or none.
+        QCOMPARE(look.cells.size(), std::size_t{25 * 7});
+        QCOMPARE(look.cellLabels.size(), written ? look.cells.size() : std::size_t{0});
+        QVERIFY(look.cellFont.pointSizeF() >= 6.5);
+        QCOMPARE(look.rowLabels.size(), written ? std::size_t{25} : std::size_t{13});
+        QVERIFY(look.rowFont.pointSizeF() >= 6.5);
+        QCOMPARE(look.axisLabels.size(), std::size_t{7});
+        const auto at = [&](int number, int day) -> const ChartLook::Cell& {
+            return look.cells[static_cast<std::size_t>(number * 7 + day)];
+        };
+        for (std::size_t i = 0; i < look.cells.size(); ++i) {
+            const ChartLook::Cell& c = look.cells[i];
+            QCOMPARE(
+                c.value,
+                days[static_cast<std::size_t>(c.column)].values[static_cast<std::size_t>(c.row)]);
+            QVERIFY(std::abs(c.ink.lightness() - c.fill.lightness()) >= 90);
+            if (written) {
+                // The figure inside its cell, in an ink that stands out from the cell's fill.
+                const ChartLook::Text& figure = look.cellLabels[i];
+                QVERIFY2(inside(c.rect, figure.rect), qPrintable(figure.text));
+                QVERIFY(paintedIn(image, figure.rect, c.ink, c.fill));
+                QCOMPARE(figure.text,
+                         c.value == 1024 ? QStringLiteral("1.024") : QString::number(c.value));
+            }
+            // The cell in its fill on the picture, away from the figure.
+            QCOMPARE(image.pixelColor(c.rect.topLeft().toPoint() + QPoint(1, 1)), c.fill);
+            // Weekdays left to right, numbers top down, no cell over another.
+            if (c.column > 0) {
+                QVERIFY(c.rect.left() > look.cells[i - 1].rect.right());
+                QCOMPARE(c.rect.top(), look.cells[i - 1].rect.top());
+            }
+            if (c.row > 0) {
+                QVERIFY(c.rect.top() > look.cells[i - 7].rect.bottom());
+            }
+            // Its number on the left of its row, its weekday's letter under its column.
+            if (written) {
+                QVERIFY(
+                    std::abs(c.rect.center().y() -
+                             look.rowLabels[static_cast<std::size_t>(c.row)].rect.center().y()) <=
+                    1.0);
+            }
+            QVERIFY(
+                std::abs(c.rect.center().x() -
+                         look.axisLabels[static_cast<std::size_t>(c.column)].rect.center().x()) <=
+                1.0);
+        }
+        for (std::size_t d = 0; d < 7; ++d) {
+            QCOMPARE(look.axisLabels[d].text, QString::fromUtf8(names[d]).left(1));
+        }
+        QCOMPARE(look.rowLabels.front().text, QStringLiteral("1"));
+        QCOMPARE(look.rowLabels.back().text, QStringLiteral("25"));
+        // A column's highest count takes its colour whole (black on a dark background the text
+        // colour), a 0 the background, and more is never paler.
+        QCOMPARE(look.background, grid.palette().color(QPalette::Window));
+        QCOMPARE(at(6, 0).fill, colours[0]);
+        // Every weekday but black keeps its own colour on both backgrounds.
+        for (int d = 0; d < 6; ++d) {
+            QCOMPARE(grid.fullColour(days[static_cast<std::size_t>(d)]),
+                     colours[static_cast<std::size_t>(d)]);
+        }
+        QCOMPARE(at(3, 2).fill, look.background);
+        const QColor sundayFull =
+            dark ? grid.palette().color(QPalette::WindowText) : QColor(0, 0, 0);
+        const auto sundayTop = std::max_element(
+            look.cells.begin(), look.cells.end(), [](const auto& a, const auto& b) {
+                return (a.column == 6 ? a.value : -1) < (b.column == 6 ? b.value : -1);
+            });
+        QCOMPARE(sundayTop->fill, sundayFull);
+        for (const ChartLook::Cell& a : look.cells) {
+            for (const ChartLook::Cell& b : look.cells) {
+                if (a.column == b.column && a.value > b.value) {
+                    QVERIFY(distance(a.fill, look.background) >= distance(b.fill, look.background));
+                }
+            }
+        }
+        // The pointer on a cell names its number, its day and its count.
+        QCOMPARE(toolTipAt(grid, at(6, 0).rect.center().toPoint()),
+                 QStringLiteral("Número 7, Lunes: 1.024"));
+        QCOMPARE(toolTipAt(grid, at(24, 6).rect.center().toPoint()),
+                 QStringLiteral("Número 25, Domingo: ") + QString::number(days[6].values[24]));
+        testing::screenshot(&grid,
+                            QStringLiteral("grid-%1x%2-%3")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    }
+
+    void theBalanceMarksThePrizesWaitingForTheirAmounts()
+    {
+        // A balance over 40 days with points every 4 days; pending prizes on a day with a point,
+        // on a day between two (on the step of the day before) and on days out of the span.
+        ui::BalanceChart chart;
+        const domain::DayCount first = domain::dayCountFromCivil(2025, 1, 6);
+        std::vector<money::BalancePoint> points;
+        for (int i = 0; i <= 10; ++i) {
+            points.push_back({first + 4 * i, (i % 3 == 1 ? 250000 : -800) - 150 * i});
+        }
+        chart.setSeries(points, {first - 3, first + 8, first + 14, first + 41});
+        chart.resize(600, 300);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        const ChartLook& look = chart.look();
+        QCOMPARE(look.marks.size(), std::size_t{2});
+        // A reader finds a day along the plot: its share of the 40 days of the span.
+        const auto xOf = [&](domain::DayCount d) {
+            return look.plot.left() + look.plot.width() * static_cast<double>(d - first) / 40.0;
+        };
+        QCOMPARE(look.marks[0].date, QDate(2025, 1, 14));
+        QVERIFY(std::abs(look.marks[0].at.x() - xOf(first + 8)) < 0.01);
+        QVERIFY(std::abs(look.marks[0].at.y() - look.yOf(points[2].balanceCents / 100.0)) < 0.01);
+        QCOMPARE(look.marks[1].date, QDate(2025, 1, 20));
+        QVERIFY(std::abs(look.marks[1].at.x() - xOf(first + 14)) < 0.01);
+        QVERIFY(std::abs(look.marks[1].at.y() - look.yOf(points[3].balanceCents / 100.0)) < 0.01);
+        testing::screenshot(&chart, QStringLiteral("balance-marks"));
+        // On the picture, in the marks' colour where they are and nowhere else on the line.
+        const QImage image = chart.grab().toImage();
+        const QColor mark = ui::DateChart::markColour();
+        for (const ChartLook::Mark& m : look.marks) {
+            QCOMPARE(image.pixelColor(m.at.toPoint()), mark);
+        }
+        const QPointF plain = look.points[6].at;
+        QVERIFY(
+            !paintedIn(image, QRectF(plain - QPointF(4, 4), QSizeF(8, 8)), mark, look.background));
+        // The pointer on a mark tells what it is.
+        QCOMPARE(toolTipAt(chart, look.marks[1].at.toPoint()),
+                 QStringLiteral("20/01/2025: premio pendiente de importe"));
+        // Without pending prizes, no mark.
+        chart.setSeries(points);
+        QVERIFY(chart.look().marks.empty());
+        QVERIFY(!paintedIn(chart.grab().toImage(), look.plot, mark, look.background));
     }
 
     void thePointerShowsTheExactValue()
@@ -572,9 +810,9 @@ private Q_SLOTS:
         // The step of 08/01 holds until 20/01.
         const QPoint onStep((points[1].at + points[2].at).toPoint().x() / 2,
                             static_cast<int>(points[1].at.y()));
-        QCOMPARE(toolTipAt(line, onStep), QStringLiteral("08/01/2025: ") + euro("3287,59"));
+        QCOMPARE(toolTipAt(line, onStep), QStringLiteral("08/01/2025: ") + euro("3.287,59"));
         QCOMPARE(toolTipAt(line, points[2].at.toPoint()),
-                 QStringLiteral("20/01/2025: ") + euro("-1488,50"));
+                 QStringLiteral("20/01/2025: ") + euro("-1.488,50"));
     }
 };
 
