@@ -52,6 +52,14 @@ EstadisticasGrafico::EstadisticasGrafico(QWidget* parent)
     // Wide enough for the 25 numbers under the bars at a readable size.
     mSChart1->setMinimumSize(460, 260);
 
+    weekdayGrid = new GridChart(this);
+    weekdayGrid->setObjectName(QStringLiteral("MSChart1Comparativa"));
+    weekdayGrid->setBackgroundRole(QPalette::Base);
+    weekdayGrid->setForegroundRole(QPalette::Text);
+    weekdayGrid->setCategoryCaption(QStringLiteral("Número"));
+    weekdayGrid->setMinimumSize(460, 260);
+    weekdayGrid->setVisible(false);
+
     hScroll2 = new QScrollBar(Qt::Horizontal, this);
     hScroll2->setObjectName(QStringLiteral("HScroll2"));
     hScroll2->setRange(1, 2);
@@ -79,6 +87,7 @@ EstadisticasGrafico::EstadisticasGrafico(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mSChart1, 1);
+    layout->addWidget(weekdayGrid, 1);
     layout->addWidget(hScroll2);
     layout->addWidget(frame5);
 
@@ -94,29 +103,49 @@ void EstadisticasGrafico::showTallies(const stats::NumberTallies& tallies, bool 
     refresh();
 }
 
+Chart* EstadisticasGrafico::shownChart() const
+{
+    if (m_comparativa) {
+        return weekdayGrid;
+    }
+    return mSChart1;
+}
+
 void EstadisticasGrafico::refresh()
 {
     m_shown = stats::chartData(m_tallies, hScroll2->value(), m_comparativa);
-    // Black bars (Sunday) and the single series get an outline in the text colour, which
-    // shows on a dark theme; the coloured weekday bars are too thin for one.
-    const QColor text = palette().color(QPalette::Text); // the chart's, which it inherits
-    std::vector<BarSeries> series;
-    for (std::size_t s = 0; s < m_shown.series.size(); ++s) {
-        const stats::ChartSeries& one = m_shown.series[s];
-        BarSeries bars;
-        bars.name = qs(one.name);
-        bars.colour = m_comparativa ? weekdayColour(static_cast<int>(s)) : plainColour();
-        if (!m_comparativa || bars.colour == QColor(Qt::black)) {
-            bars.outline = text;
-        }
-        bars.values.assign(one.values.begin(), one.values.end());
-        series.push_back(std::move(bars));
-    }
     QStringList labels;
     for (const std::string& label : m_shown.labels) {
         labels.append(qs(label).trimmed()); // the leading blank only costs room under the bar
     }
-    mSChart1->setData(labels, std::move(series));
+    if (m_comparativa) {
+        std::vector<GridSeries> days;
+        for (std::size_t s = 0; s < m_shown.series.size(); ++s) {
+            const stats::ChartSeries& one = m_shown.series[s];
+            // The legend's letters under the columns ("L" ... "D"), the day's name in the
+            // tooltip.
+            days.push_back({qs(one.name),
+                            s < stats::kWeekdayCaptions.size()
+                                ? QString::fromLatin1(stats::kWeekdayCaptions[s])
+                                : QString(),
+                            weekdayColour(static_cast<int>(s)),
+                            std::vector<double>(one.values.begin(), one.values.end())});
+        }
+        weekdayGrid->setData(labels, std::move(days));
+    } else {
+        // The bars get an outline in the text colour, which shows on a dark theme.
+        BarSeries bars;
+        bars.colour = plainColour();
+        bars.outline = palette().color(QPalette::Text); // the chart's, which it inherits
+        if (!m_shown.series.empty()) {
+            bars.name = qs(m_shown.series.front().name);
+            bars.values.assign(m_shown.series.front().values.begin(),
+                               m_shown.series.front().values.end());
+        }
+        mSChart1->setData(labels, {std::move(bars)});
+    }
+    mSChart1->setVisible(!m_comparativa);
+    weekdayGrid->setVisible(m_comparativa);
 }
 
 void EstadisticasGrafico::changeEvent(QEvent* e)

@@ -2,6 +2,7 @@
 
 #include "stats/selection.h"
 #include "widgets/barchart.h"
+#include "widgets/gridchart.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,8 +16,11 @@ class QScrollBar;
 namespace kalibet::ui {
 
 /// The chart of the statistics tab: how often each number came out, numbers 1 to 25 or 25 to 49
-/// (half selector HScroll2), as one series or, under "Comparativa", seven by weekday with their
-/// legend (Frame5).
+/// (half selector HScroll2), as one series of bars or, under "Comparativa", seven by weekday with
+/// their legend (Frame5). The seven series are a table, a row a number and a column a weekday,
+/// each cell shaded in its weekday's colour by its count and the count written in it: seven bars
+/// a number would be two pixels wide at the window's size, and 25 columns of seven cells too
+/// narrow for their figures.
 class EstadisticasGrafico final : public QWidget
 {
     Q_OBJECT
@@ -38,8 +42,11 @@ public:
     void refresh();
     /// What the chart shows now.
     const stats::ChartData& shown() const { return m_shown; }
+    /// The chart in sight: mSChart1, or weekdayGrid under "Comparativa".
+    Chart* shownChart() const;
 
     BarChart* mSChart1 = nullptr;
+    GridChart* weekdayGrid = nullptr;
     QScrollBar* hScroll2 = nullptr;
     QGroupBox* frame5 = nullptr;
 
