@@ -12,14 +12,30 @@ BalanceChart::BalanceChart(QWidget* parent)
     setMinimumSize(220, 160);
 }
 
-void BalanceChart::setSeries(const std::vector<money::BalancePoint>& points)
+namespace {
+
+QDate dateOf(domain::DayCount day)
+{
+    const domain::CivilDate c = domain::civilFromDayCount(day);
+    return {c.year, c.month, c.day};
+}
+
+} // namespace
+
+void BalanceChart::setSeries(const std::vector<money::BalancePoint>& points,
+                             const std::vector<domain::DayCount>& pending)
 {
     std::vector<DatePoint> shown;
     shown.reserve(points.size());
     for (const money::BalancePoint& p : points) {
-        const domain::CivilDate c = domain::civilFromDayCount(p.date);
-        shown.push_back({QDate(c.year, c.month, c.day), static_cast<double>(p.balanceCents) / 100});
+        shown.push_back({dateOf(p.date), static_cast<double>(p.balanceCents) / 100});
     }
+    std::vector<QDate> marks;
+    marks.reserve(pending.size());
+    for (const domain::DayCount d : pending) {
+        marks.push_back(dateOf(d));
+    }
+    setMarks(std::move(marks), qs(kPendingTip));
     setPoints(std::move(shown));
 }
 

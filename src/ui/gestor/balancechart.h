@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/calendar.h"
 #include "money/moneywalk.h"
 #include "widgets/datechart.h"
 
@@ -17,11 +18,15 @@ class BalanceChart final : public DateChart
 
 public:
     static constexpr const char* kTitle = "Balance de la peña en euros.";
+    /// What the pointer finds on a marked draw.
+    static constexpr const char* kPendingTip = "premio pendiente de importe";
 
     explicit BalanceChart(QWidget* parent = nullptr);
 
-    /// Shows these points (oldest first); an empty series shows an empty chart.
-    void setSeries(const std::vector<money::BalancePoint>& points);
+    /// Shows these points (oldest first); an empty series shows an empty chart. The draws of
+    /// `pending` (days of draws with a prize waiting for its amount) are marked on the line.
+    void setSeries(const std::vector<money::BalancePoint>& points,
+                   const std::vector<domain::DayCount>& pending = {});
 };
 
 } // namespace kalibet::ui

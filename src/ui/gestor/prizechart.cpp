@@ -4,8 +4,9 @@
 
 namespace kalibet::ui {
 
-PrizeChart::PrizeChart(const QString& title, QWidget* parent)
+PrizeChart::PrizeChart(const QString& title, const QString& nothingPlayed, QWidget* parent)
     : BarChart(ValueKind::Count, parent)
+    , m_nothingPlayed(nothingPlayed)
 {
     setTitle(title);
     // Low enough that the summary column, with the money under it, fits a laptop screen.
@@ -15,10 +16,21 @@ PrizeChart::PrizeChart(const QString& title, QWidget* parent)
 
 void PrizeChart::setData(const manager::ChartData& data)
 {
+    setData(data, data.sinPremio > 0 || data.premios > 0);
+}
+
+void PrizeChart::setData(const manager::ChartData& data, bool played)
+{
     m_data = data;
-    BarChart::setData({QStringLiteral(" ")},
-                      {{qs(kSinPremio), sinPremioColour(), {}, {double(data.sinPremio)}},
-                       {qs(kPremios), premiosColour(), {}, {double(data.premios)}}});
+    m_played = played;
+    // Nothing played: no bars and no figures, only the sentence (the legend stays, so that the
+    // chart keeps its look).
+    const double sinPremio = played ? data.sinPremio : 0;
+    const double premios = played ? data.premios : 0;
+    setValuesShown(played);
+    setNote(played ? QString() : m_nothingPlayed);
+    BarChart::setData({QStringLiteral(" ")}, {{qs(kSinPremio), sinPremioColour(), {}, {sinPremio}},
+                                              {qs(kPremios), premiosColour(), {}, {premios}}});
 }
 
 } // namespace kalibet::ui

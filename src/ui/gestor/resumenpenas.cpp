@@ -38,7 +38,7 @@ ResumenPenas::ResumenPenas(QWidget* parent)
     text4 = readOnlyText("Text4", this);
     text5 = readOnlyText("Text5", this);
     // The summary is narrow: the chart wraps its title.
-    msChart2 = new PrizeChart(qs(kChartTitle), this);
+    msChart2 = new PrizeChart(qs(kChartTitle), qs(kNothingPlayed), this);
     msChart2->setObjectName(QStringLiteral("MSChart2"));
 
     auto* grid = new QGridLayout(this);
@@ -51,13 +51,13 @@ ResumenPenas::ResumenPenas(QWidget* parent)
     grid->setRowStretch(3, 1);
 }
 
-void ResumenPenas::showSummary(const manager::PenaSummary& summary)
+void ResumenPenas::showSummary(const manager::PenaSummary& summary, int drawsPlayed)
 {
     label13->setText(qs(summary.label13));
     text4->setText(qs(summary.text4));
     text4->setCursorPosition(0);
     text5->setText(qs(summary.text5));
-    msChart2->setData(summary.chart);
+    msChart2->setData(summary.chart, drawsPlayed > 0 || summary.chart.premios > 0);
 }
 
 } // namespace kalibet::ui

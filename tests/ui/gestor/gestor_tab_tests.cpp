@@ -252,6 +252,12 @@ private Q_SLOTS:
         QCOMPARE(m.resumen.label13->text(), QStringLiteral("0"));
         QCOMPARE(m.resumen.text5->text(), QString());
         QCOMPARE(m.resumen.msChart2->data(), (manager::ChartData{1, 0}));
+        // That reads one draw without a prize, which nobody played: the chart says so instead.
+        QVERIFY(!m.resumen.msChart2->played());
+        QCOMPARE(m.resumen.msChart2->look().note.text,
+                 QStringLiteral("Ninguna peña ha jugado todavía."));
+        QVERIFY(m.resumen.msChart2->look().valueLabels.empty());
+        QCOMPARE(m.tab.msChart3->look().note.text, QStringLiteral("Sin sorteos jugados todavía."));
         QCOMPARE(m.session.selectedPena, 0);
         // Clicking the "VACÍO" item selects nothing.
         m.click(0);

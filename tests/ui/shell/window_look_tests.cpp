@@ -100,7 +100,7 @@ void checkWholeNumbers(const ui::Chart* chart)
     for (const ui::Tick& t : look.scale.ticks) {
         QVERIFY2(std::abs(t.value - std::round(t.value)) < 1e-9,
                  qPrintable(QStringLiteral("%1: %2").arg(chart->objectName()).arg(t.value)));
-        QCOMPARE(t.text, ui::chartLocale().toString(std::llround(t.value)));
+        QCOMPARE(QString(t.text).remove(QLatin1Char('.')).toLongLong(), std::llround(t.value));
         labels.append(t.text);
     }
     labels.removeDuplicates();
@@ -201,22 +201,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("sinPremio");
         QTest::addColumn<int>("premios");
-        QTest::newRow("nothing yet") << 1 << 0;
-        QTest::newRow("zero") << 0 << 0;
-        QTest::newRow("two") << 2 << 1;
-        QTest::newRow("three") << 0 << 3;
-        QTest::newRow("seven") << 7 << 5;
-        QTest::newRow("thirteen") << 13 << 2;
-        QTest::newRow("ninety-nine") << 99 << 40;
-        QTest::newRow("777") << 120 << 777;
-        QTest::newRow("32767") << 32767 << 32767;
+        QTest::addColumn<QStringList>("figures");
+        QTest::newRow("one draw") << 1 << 0
+                                  << QStringList{QStringLiteral("1"), QStringLiteral("0")};
+        QTest::newRow("two") << 2 << 1 << QStringList{QStringLiteral("2"), QStringLiteral("1")};
+        QTest::newRow("three") << 0 << 3 << QStringList{QStringLiteral("0"), QStringLiteral("3")};
+        QTest::newRow("seven") << 7 << 5 << QStringList{QStringLiteral("7"), QStringLiteral("5")};
+        QTest::newRow("thirteen") << 13 << 2
+                                  << QStringList{QStringLiteral("13"), QStringLiteral("2")};
+        QTest::newRow("ninety-nine")
+            << 99 << 40 << QStringList{QStringLiteral("99"), QStringLiteral("40")};
+        QTest::newRow("777") << 120 << 777
+                             << QStringList{QStringLiteral("120"), QStringLiteral("777")};
+        QTest::newRow("1352") << 1352 << 20
+                              << QStringList{QStringLiteral("1.352"), QStringLiteral("20")};
+        QTest::newRow("32767") << 32767 << 32767
+                               << QStringList{QStringLiteral("32.767"), QStringLiteral("32.767")};
     }
 
     void thePrizeChartCountsInWholeNumbers()
     {
         QFETCH(int, sinPremio);
         QFETCH(int, premios);
-        ui::PrizeChart chart(QStringLiteral("Aciertos"));
+        QFETCH(QStringList, figures);
+        ui::PrizeChart chart(QStringLiteral("Aciertos"), QStringLiteral("Nada jugado."));
         chart.setData({sinPremio, premios});
         checkWholeNumbers(&chart);
         // The tallest bar fits, with its figure above it.
@@ -227,8 +235,71 @@ private Q_SLOTS:
             QVERIFY(b.rect.top() >= look.plot.top());
         }
         QCOMPARE(look.valueLabels.size(), std::size_t{2});
-        QCOMPARE(look.valueLabels[0].text, ui::chartLocale().toString(sinPremio));
-        QCOMPARE(look.valueLabels[1].text, ui::chartLocale().toString(premios));
+        QCOMPARE(look.valueLabels[0].text, figures[0]);
+        QCOMPARE(look.valueLabels[1].text, figures[1]);
+        QVERIFY(look.note.text.isEmpty());
+    }
+
+    void theSummarySaysWhenNothingWasPlayed_data()
+    {
+        QTest::addColumn<bool>("withPena");
+        QTest::newRow("no peña") << false;
+        QTest::newRow("a peña created after the last draw") << true;
+    }
+
+    void theSummarySaysWhenNothingWasPlayed()
+    {
+        QFETCH(bool, withPena);
+        UiFixture f(kToday);
+        const std::vector<storage::DrawRecord> real = testing::loadRealDraws();
+        f.writeDraws({real.end() - 30, real.end()});
+        if (withPena) {
+            f.writePenas(
+                {testing::makeSimplePena("Peña nueva", {{3, 9, 17, 24, 40, 41}}, "Todos", kToday)});
+        }
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        w.showAndActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(10);
+        // Beside the tabs: the sentence in the middle of the plot, no bar and no figure.
+        ui::PrizeChart* chart = w.resumen()->msChart2;
+        QVERIFY(chart->isVisible());
+        const ui::ChartLook& look = chart->look();
+        QCOMPARE(look.note.text, QStringLiteral("Ninguna peña ha jugado todavía."));
+        QVERIFY(look.plot.contains(look.note.rect.center()));
+        QVERIFY(look.valueLabels.empty());
+        for (const ui::ChartLook::Bar& b : look.bars) {
+            QCOMPARE(b.rect.height(), 0.0);
+        }
+        checkTexts(chart);
+        // And so on the screen: the sentence is written, no bar's colour shows.
+        const QImage shot = chart->grab().toImage();
+        bool written = false;
+        bool barShown = false;
+        const QRect note = look.note.rect.toAlignedRect().intersected(shot.rect());
+        for (int y = note.top(); y <= note.bottom(); ++y) {
+            for (int x = note.left(); x <= note.right(); ++x) {
+                written = written || shot.pixelColor(x, y) != look.background;
+            }
+        }
+        const QRect plot = look.plot.toAlignedRect();
+        for (int y = plot.top(); y <= plot.bottom(); ++y) {
+            for (int x = plot.left(); x <= plot.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                barShown = barShown || c == ui::PrizeChart::sinPremioColour() ||
+                           c == ui::PrizeChart::premiosColour();
+            }
+        }
+        QVERIFY(written);
+        QVERIFY(!barShown);
+        screenshot(chart, withPena ? QStringLiteral("chart-resumen-new-pena")
+                                   : QStringLiteral("chart-resumen-no-pena"));
+        if (withPena) {
+            // The peña's own chart says it too.
+            QCOMPARE(w.gestor()->msChart3->look().note.text,
+                     QStringLiteral("Sin sorteos jugados todavía."));
+        }
     }
 
     void theStatisticsNumbersNeverTouch()
@@ -331,15 +402,21 @@ private Q_SLOTS:
             comparativa->click();
             QTest::qWait(10);
             screenshot(&w, QStringLiteral("charts-comparativa") + suffix);
-            screenshot(w.grafico()->mSChart1, QStringLiteral("chart-comparativa") + suffix);
-            // Seven bars a number, each at least two pixels wide, side by side.
-            const ui::ChartLook& bars = w.grafico()->mSChart1->look();
-            QCOMPARE(bars.bars.size(), std::size_t{7 * 25});
-            for (const ui::ChartLook::Bar& b : bars.bars) {
-                QVERIFY2(b.rect.width() >= 2, qPrintable(QString::number(b.rect.width())));
+            ui::GridChart* grid = w.grafico()->weekdayGrid;
+            QVERIFY(grid->isVisible());
+            QVERIFY(!w.grafico()->mSChart1->isVisible());
+            screenshot(grid, QStringLiteral("chart-comparativa") + suffix);
+            // A cell a number and weekday, each with its count written at a readable size.
+            const ui::ChartLook& cells = grid->look();
+            QCOMPARE(cells.cells.size(), std::size_t{7 * 25});
+            QCOMPARE(cells.cellLabels.size(), std::size_t{7 * 25});
+            QVERIFY(cells.cellFont.pointSizeF() >= 6.5);
+            for (std::size_t i = 0; i < cells.cells.size(); ++i) {
+                QVERIFY(cells.cells[i].rect.contains(cells.cellLabels[i].rect));
             }
-            QCOMPARE(bars.axisLabels.size(), std::size_t{25});
-            checkTexts(w.grafico()->mSChart1);
+            QCOMPARE(cells.axisLabels.size(), std::size_t{7});
+            QCOMPARE(cells.rowLabels.size(), std::size_t{25});
+            checkTexts(grid);
             comparativa->click();
             clickTab(w, 2);
         };
@@ -356,6 +433,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(balance->look().text, QColor(0xE8, 0xE8, 0xE8));
         QCOMPARE(w.grafico()->mSChart1->look().background, QColor(0x20, 0x20, 0x20));
+        QCOMPARE(w.grafico()->weekdayGrid->look().background, QColor(0x20, 0x20, 0x20));
         shoot(QStringLiteral("-dark"));
         QApplication::setPalette(light);
     }
