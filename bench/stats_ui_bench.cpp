@@ -17,7 +17,6 @@
 #include "widgets/dialogs.h"
 
 #include <QApplication>
-#include <QChartView>
 #include <QHBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -78,7 +77,7 @@ void clicks(benchmark::State& state, int box)
     for (auto _ : state) {
         ticked = !ticked;
         w.seleccion->boxClick(box, ticked);
-        benchmark::DoNotOptimize(w.grafico->mSChart1->grab()); // the chart drawn
+        benchmark::DoNotOptimize(w.grafico->shownChart()->grab()); // the chart drawn
     }
     state.counters["selected"] = w.session->selection.selectedDrawCount;
 }

@@ -43,6 +43,12 @@ if [ ${#brought[@]} -le ${#named[@]} ]; then
   closure
 fi
 
+# The generator lists every CMake file the configure read (Ninja or Makefiles).
+read_lists=()
+for f in "$build/build.ninja" "$build/CMakeFiles/Makefile.cmake"; do
+  [ -f "$f" ] && read_lists+=("$f")
+done
+
 status=0
 checked=0
 while IFS='=' read -r key dir; do
@@ -55,6 +61,11 @@ while IFS='=' read -r key dir; do
     [ -f "$candidate" ] && { config="$candidate"; break; }
   done
   [ -n "$config" ] || continue
+  # An entry left in the cache by an earlier configure (a library the project no longer uses)
+  # names a file this configure did not read.
+  if [ ${#read_lists[@]} -gt 0 ] && ! grep -qF "$config" "${read_lists[@]}"; then
+    continue
+  fi
   owner=$(dpkg -S "$config" 2>/dev/null | head -n 1 | cut -d: -f1) || true
   if [ -z "$owner" ]; then
     echo "check-deps: $var ($config) belongs to no Debian package" >&2

@@ -45,11 +45,15 @@ depends="$(sed -n 's/^ Depends: //p' <<<"$info")"
 echo "Depends: $depends"
 # dpkg-shlibdeps names the libraries the program links, with their versions.
 names="$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')"
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 libqt6pdf6 \
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6pdf6 \
            libcurl4 libsqlite3-0 fonts-dejavu-core qt6-translations-l10n; do
   grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
 done
 grep -q '(>= ' <<<"$depends" || fail "Depends has no versions: not from dpkg-shlibdeps?"
+# The charts are painted by the program itself: no chart or OpenGL library of Qt.
+for lib in libqt6charts6 libqt6opengl6 libqt6openglwidgets6; do
+  if grep -qxF "$lib" <<<"$names"; then fail "Depends names $lib: $depends"; fi
+done
 
 echo "== dpkg-deb -c $(basename "$deb")"
 listing="$(dpkg-deb -c "$deb")"

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config dpkg-dev
-  qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-pdf-dev libgl-dev
+  qt6-base-dev qt6-pdf-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps imagemagick clang-format

@@ -16,10 +16,10 @@ bash scripts/check-format.sh
 echo "== Configuración y paquetes que lee"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALIBET_WERROR=ON >/dev/null
 bash scripts/check-deps.sh build-test
-# The check must notice a missing line: leave out the package Qt 6 Charts needs and it fails,
-# naming that package.
-if out=$(bash scripts/check-deps.sh build-test libqt6opengl6-dev 2>&1) ||
-   ! grep -q "'libqt6opengl6-dev'" <<<"$out"; then
+# The check must notice a missing line: leave out the package of the Qt PDF widgets (which no
+# other package of the list brings) and it fails, naming that package.
+if out=$(bash scripts/check-deps.sh build-test qt6-pdf-dev 2>&1) ||
+   ! grep -q "'qt6-pdf-dev'" <<<"$out"; then
   echo "check-deps no detecta un paquete que falta en scripts/install-deps.sh" >&2
   exit 1
 fi

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "stats/selection.h"
+#include "widgets/barchart.h"
+#include "widgets/gridchart.h"
 
 #include <QColor>
 #include <QFont>
@@ -8,19 +10,17 @@
 
 #include <array>
 
-class QBarCategoryAxis;
-class QChart;
-class QChartView;
 class QGroupBox;
-class QLabel;
 class QScrollBar;
-class QValueAxis;
 
 namespace kalibet::ui {
 
 /// The chart of the statistics tab: how often each number came out, numbers 1 to 25 or 25 to 49
-/// (half selector HScroll2), as one series or, under "Comparativa", seven by weekday with their
-/// legend (Frame5).
+/// (half selector HScroll2), as one series of bars or, under "Comparativa", seven by weekday with
+/// their legend (Frame5). The seven series are a table, a row a number and a column a weekday,
+/// each cell shaded in its weekday's colour by its count and the count written in it: seven bars
+/// a number would be two pixels wide at the window's size, and 25 columns of seven cells too
+/// narrow for their figures.
 class EstadisticasGrafico final : public QWidget
 {
     Q_OBJECT
@@ -42,8 +42,11 @@ public:
     void refresh();
     /// What the chart shows now.
     const stats::ChartData& shown() const { return m_shown; }
+    /// The chart in sight: mSChart1, or weekdayGrid under "Comparativa".
+    Chart* shownChart() const;
 
-    QChartView* mSChart1 = nullptr;
+    BarChart* mSChart1 = nullptr;
+    GridChart* weekdayGrid = nullptr;
     QScrollBar* hScroll2 = nullptr;
     QGroupBox* frame5 = nullptr;
 
@@ -51,15 +54,6 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    void applyPalette();
-    /// The number labels under the bars at the largest size at which two digits fit the room of
-    /// a bar.
-    void fitNumberLabels();
-
-    QChart* m_chart = nullptr;
-    QBarCategoryAxis* m_axisX = nullptr;
-    QValueAxis* m_axisY = nullptr;
-    QFont m_labelFont;
     stats::NumberTallies m_tallies;
     bool m_comparativa = false;
     stats::ChartData m_shown;

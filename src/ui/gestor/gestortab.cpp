@@ -197,7 +197,7 @@ QWidget* GestorTab::buildDetail()
     counters->setColumnStretch(3, 1);
     v->addLayout(counters);
 
-    msChart3 = new PrizeChart(qs(kChartTitle), box);
+    msChart3 = new PrizeChart(qs(kChartTitle), qs(PrizeChart::kNoDrawPlayed), box);
     msChart3->setObjectName(QStringLiteral("MSChart3"));
     // Room enough for the axis figures beside the bars.
     msChart3->setMinimumHeight(230);
@@ -276,7 +276,7 @@ void GestorTab::refresh()
     }
     showDetail(1);
     m_summary = list.summary;
-    Q_EMIT summaryChanged(m_summary);
+    Q_EMIT summaryChanged(m_summary, m_session.drawsPlayed);
 }
 
 void GestorTab::showDetail(int k)
@@ -349,7 +349,7 @@ void GestorTab::showNewCounters()
 {
     const std::vector<storage::PenaRecord> penas = m_session.penas().readAll();
     m_summary = manager::penaList(penas, m_session.drawsPlayed).summary;
-    Q_EMIT summaryChanged(m_summary);
+    Q_EMIT summaryChanged(m_summary, m_session.drawsPlayed);
     if (m_shown) {
         showDetail(m_shownRecord);
     }

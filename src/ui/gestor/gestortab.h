@@ -105,8 +105,9 @@ Q_SIGNALS:
     void printRequested(int pena);
     /// "Exportar peñas (CSV)...": the main window runs the export.
     void exportPenasRequested();
-    /// The summary of all peñas changed (for the widget outside the tabs).
-    void summaryChanged(const kalibet::manager::PenaSummary& summary);
+    /// The summary of all peñas changed (for the widget outside the tabs), with the draws the
+    /// peñas played, which its chart needs to tell "nothing played yet".
+    void summaryChanged(const kalibet::manager::PenaSummary& summary, int drawsPlayed);
 
 private:
     QWidget* buildList();

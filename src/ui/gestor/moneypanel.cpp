@@ -239,7 +239,7 @@ void MoneyPanel::showPena(const storage::PenaRecord* pena, int position)
     m_money = book.moneyOf(priced, *pena, position, m_session.settings.pricePerBet, true);
     const money::MoneyTexts texts = money::moneyTexts(*m_money, book.timeline(position));
     showTexts(*this, texts, m_money->balanceCents());
-    chart->setSeries(m_money->series);
+    chart->setSeries(m_money->series, m_money->pendingDraws);
 
     // The copy for the peña report; the report shows it only under this peña's name and date,
     // so a failed write never shows another peña's money (the manager tells write failures).

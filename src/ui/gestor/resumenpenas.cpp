@@ -37,10 +37,8 @@ ResumenPenas::ResumenPenas(QWidget* parent)
     label13->setFont(bold);
     text4 = readOnlyText("Text4", this);
     text5 = readOnlyText("Text5", this);
-    // The summary is narrow: the title (HTML) goes on two lines.
-    msChart2 = new PrizeChart(
-        qs(kChartTitle).replace(QStringLiteral("peñas desde"), QStringLiteral("peñas<br>desde")),
-        this);
+    // The summary is narrow: the chart wraps its title.
+    msChart2 = new PrizeChart(qs(kChartTitle), qs(kNothingPlayed), this);
     msChart2->setObjectName(QStringLiteral("MSChart2"));
     // It gives way first where the screen is short: the money of all peñas shares the column.
     msChart2->setMinimumHeight(120);
@@ -55,13 +53,13 @@ ResumenPenas::ResumenPenas(QWidget* parent)
     grid->setRowStretch(3, 1);
 }
 
-void ResumenPenas::showSummary(const manager::PenaSummary& summary)
+void ResumenPenas::showSummary(const manager::PenaSummary& summary, int drawsPlayed)
 {
     label13->setText(qs(summary.label13));
     text4->setText(qs(summary.text4));
     text4->setCursorPosition(0);
     text5->setText(qs(summary.text5));
-    msChart2->setData(summary.chart);
+    msChart2->setData(summary.chart, drawsPlayed > 0 || summary.chart.premios > 0);
 }
 
 } // namespace kalibet::ui

@@ -21,11 +21,13 @@ class ResumenPenas final : public QWidget
 public:
     static constexpr const char* kChartTitle =
         "Aciertos de todas las peñas desde la creación de éstas.";
+    static constexpr const char* kNothingPlayed = "Ninguna peña ha jugado todavía.";
 
     explicit ResumenPenas(QWidget* parent = nullptr);
 
-    /// Shows the summary of a peña list refresh.
-    void showSummary(const manager::PenaSummary& summary);
+    /// Shows the summary of a peña list refresh; with no draw played by any peña (none created,
+    /// or none has had a draw yet) and no prize, the chart says so instead of showing bars.
+    void showSummary(const manager::PenaSummary& summary, int drawsPlayed);
 
     QLabel* label2 = nullptr; ///< "Suma aciertos peñas:"
     QLabel* label13 = nullptr;

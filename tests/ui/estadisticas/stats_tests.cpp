@@ -9,10 +9,6 @@
 #include "storage/reductiontables.h"
 #include "uifixture.h"
 
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -30,6 +26,7 @@
 
 #include <fstream>
 #include <functional>
+#include <numeric>
 
 Q_DECLARE_METATYPE(kalibet::stats::DrawSelection)
 Q_DECLARE_METATYPE(std::vector<kalibet::stats::NumerosRow>)
@@ -349,22 +346,68 @@ private Q_SLOTS:
         QVERIFY(!f.box(stats::kWizardWeekdayBoxes[0])->isChecked());
         QCOMPARE(f.selected(), 70);
         QVERIFY(f.grafico->frame5->isVisible());
-        const auto* chart = f.grafico->mSChart1->chart();
-        QCOMPARE(chart->series().size(), 1);
-        const auto* series = qobject_cast<QBarSeries*>(chart->series().front());
-        QVERIFY(series != nullptr);
-        QCOMPARE(series->count(), 7);
-        QCOMPARE(series->barSets().at(0)->label(), QStringLiteral("Lunes"));
-        QCOMPARE(series->barSets().at(0)->color(), ui::EstadisticasGrafico::weekdayColour(0));
-        // The half selector at 2: bars 25 to 49, 25 with the same counts as in the first half.
-        const int firstHalf25 = static_cast<int>(series->barSets().at(4)->at(24));
-        f.grafico->hScroll2->setValue(2);
+        // A column a weekday, Monday first, in the weekday colours; a row a number.
+        ui::GridChart* chart = f.grafico->weekdayGrid;
+        QVERIFY(chart->isVisible());
+        QVERIFY(!f.grafico->mSChart1->isVisible());
+        chart->resize(900, 400);
+        QCOMPARE(chart->series().size(), std::size_t{7});
+        const auto cell = [&](int number, int day) {
+            for (const ui::ChartLook::Cell& c : chart->look().cells) {
+                if (c.row == number && c.column == day) {
+                    return c;
+                }
+            }
+            return ui::ChartLook::Cell{};
+        };
+        QCOMPARE(chart->look().cells.size(), std::size_t{7 * 25});
+        const QStringList days{QStringLiteral("Lunes"),     QStringLiteral("Martes"),
+                               QStringLiteral("Miércoles"), QStringLiteral("Jueves"),
+                               QStringLiteral("Viernes"),   QStringLiteral("Sábado"),
+                               QStringLiteral("Domingo")};
+        for (int d = 0; d < 7; ++d) {
+            const auto i = static_cast<std::size_t>(d);
+            QCOMPARE(chart->series()[i].name, days[d]);
+            QCOMPARE(chart->series()[i].colour, ui::EstadisticasGrafico::weekdayColour(d));
+            // Under the columns the legend's letters: "L", "M", "X", "J", "V", "S", "D".
+            QCOMPARE(chart->look().axisLabels[i].text,
+                     QString::fromLatin1(stats::kWeekdayCaptions[i]));
+        }
+        QCOMPARE(chart->look().rowLabels.front().text, QStringLiteral("1"));
+        // Ten draws a weekday: each weekday's counts add up to at most 60 over numbers 1..25,
+        // and each cell writes its count.
+        QCOMPARE(chart->look().cellLabels.size(), chart->look().cells.size());
+        for (int d = 0; d < 7; ++d) {
+            double sum = 0;
+            for (int n = 0; n < 25; ++n) {
+                sum += cell(n, d).value;
+                QCOMPARE(chart->look().cellLabels[static_cast<std::size_t>(n * 7 + d)].text,
+                         QString::number(cell(n, d).value));
+            }
+            QVERIFY(sum > 0 && sum <= 60);
+        }
+        // The half selector at 2: numbers 25 to 49, 25 with the same counts as in the first half.
+        std::vector<double> firstHalf25;
+        for (int d = 0; d < 7; ++d) {
+            firstHalf25.push_back(cell(24, d).value);
+        }
+        QVERIFY(std::accumulate(firstHalf25.begin(), firstHalf25.end(), 0.0) > 0);
+        QTest::mouseClick(
+            f.grafico->hScroll2, Qt::LeftButton, {},
+            QPoint(f.grafico->hScroll2->width() - 4, f.grafico->hScroll2->height() / 2));
+        QCOMPARE(f.grafico->hScroll2->value(), 2);
         QCOMPARE(f.grafico->shown().labels.front(), std::string(" 25"));
-        const auto* second = qobject_cast<QBarSeries*>(chart->series().front());
-        QCOMPARE(static_cast<int>(second->barSets().at(4)->at(0)), firstHalf25);
+        QCOMPARE(chart->look().rowLabels.front().text, QStringLiteral("25"));
+        for (int d = 0; d < 7; ++d) {
+            QCOMPARE(cell(0, d).value, firstHalf25[static_cast<std::size_t>(d)]);
+        }
         f.box(stats::kComparativaBox)->click();
         QVERIFY(f.box(stats::kStatsWeekdayBoxes[0])->isEnabled());
         QVERIFY(!f.grafico->frame5->isVisible());
+        // Back to one series of bars.
+        QVERIFY(f.grafico->mSChart1->isVisible());
+        QVERIFY(!chart->isVisible());
+        QCOMPARE(f.grafico->mSChart1->look().bars.size(), std::size_t{25});
     }
 
     void weekdayColoursStandOutOnLightAndDark()
@@ -386,11 +429,28 @@ private Q_SLOTS:
         QVERIFY(square != nullptr && square->isVisible());
         const QImage shot = square->grab().toImage();
         QCOMPARE(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(Qt::black));
-        const auto* series =
-            qobject_cast<QBarSeries*>(f.grafico->mSChart1->chart()->series().front());
-        QBarSet* sunday = series->barSets().at(6);
-        QCOMPARE(sunday->color(), QColor(Qt::black));
-        QCOMPARE(sunday->borderColor(), f.grafico->palette().color(QPalette::WindowText));
+        // Its column of the grid shades to black; on a dark desktop, where black would not show,
+        // to the light text colour.
+        ui::GridChart* chart = f.grafico->weekdayGrid;
+        chart->resize(900, 400);
+        const auto sundayTop = [&] {
+            const std::vector<ui::ChartLook::Cell>& cells = chart->look().cells;
+            return *std::max_element(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+                return (a.column == 6 ? a.value : -1) < (b.column == 6 ? b.value : -1);
+            });
+        };
+        QVERIFY(sundayTop().value > 0);
+        QCOMPARE(sundayTop().fill, QColor(Qt::black));
+        QPalette dark;
+        dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+        dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+        f.grafico->setPalette(dark);
+        QCOMPARE(sundayTop().fill, QColor(0xEE, 0xEE, 0xEE));
+        const QImage shown = chart->grab().toImage();
+        QCOMPARE(shown.pixelColor(sundayTop().rect.topLeft().toPoint() + QPoint(1, 1)),
+                 QColor(0xEE, 0xEE, 0xEE));
+        // Its figure in dark ink on that light cell.
+        QVERIFY(sundayTop().ink.lightness() < 60);
     }
 
     void step2RefusesACountWithoutDraws()

@@ -13,10 +13,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QChart>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegend>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -254,6 +252,12 @@ private Q_SLOTS:
         QCOMPARE(m.resumen.label13->text(), QStringLiteral("0"));
         QCOMPARE(m.resumen.text5->text(), QString());
         QCOMPARE(m.resumen.msChart2->data(), (manager::ChartData{1, 0}));
+        // That reads one draw without a prize, which nobody played: the chart says so instead.
+        QVERIFY(!m.resumen.msChart2->played());
+        QCOMPARE(m.resumen.msChart2->look().note.text,
+                 QStringLiteral("Ninguna peña ha jugado todavía."));
+        QVERIFY(m.resumen.msChart2->look().valueLabels.empty());
+        QCOMPARE(m.tab.msChart3->look().note.text, QStringLiteral("Sin sorteos jugados todavía."));
         QCOMPARE(m.session.selectedPena, 0);
         // Clicking the "VACÍO" item selects nothing.
         m.click(0);
@@ -322,8 +326,19 @@ private Q_SLOTS:
             dark.setColor(QPalette::Button, QColor(0x3c, 0x3c, 0x3c));
             dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
             window.setPalette(dark);
-            QCOMPARE(m.tab.msChart3->chart()->titleBrush().color(), QColor(0xee, 0xee, 0xee));
-            QCOMPARE(m.resumen.msChart2->chart()->legend()->labelColor(), QColor(0xee, 0xee, 0xee));
+            QCOMPARE(m.tab.msChart3->look().text, QColor(0xee, 0xee, 0xee));
+            QCOMPARE(m.tab.msChart3->look().title.text,
+                     QStringLiteral("Aciertos desde la creación de la peña."));
+            QCOMPARE(m.resumen.msChart2->look().text, QColor(0xee, 0xee, 0xee));
+            QCOMPARE(m.resumen.msChart2->look().background, QColor(0x2b, 0x2b, 0x2b));
+            // The legend names both bars, and the bars show the figures 10 and 4.
+            const ui::ChartLook& detail = m.tab.msChart3->look();
+            QCOMPARE(detail.legend.size(), std::size_t{2});
+            QCOMPARE(detail.legend[0].label.text, QStringLiteral("Sorteos sin premio"));
+            QCOMPARE(detail.legend[1].label.text, QStringLiteral("Premios"));
+            QCOMPARE(detail.valueLabels.size(), std::size_t{2});
+            QCOMPARE(detail.valueLabels[0].text, QStringLiteral("10"));
+            QCOMPARE(detail.valueLabels[1].text, QStringLiteral("4"));
             screenshot(window, "gestor-dark.png");
             layout->removeWidget(&m.resumen);
             layout->removeWidget(&m.tab);

@@ -24,7 +24,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QPdfDocument>
 #include <QProgressBar>
 #include <QPushButton>
@@ -206,10 +205,14 @@ private Q_SLOTS:
         QVERIFY(charts != nullptr);
         clickTab(charts, 1);
         QVERIFY(money->chart->isVisible());
-        const QList<QPointF> points = money->chart->line()->points();
-        QCOMPARE(points.size(), 16);
-        QCOMPARE(points.front().y(), 29.0);
-        QCOMPARE(points.back().y(), 1514.0);
+        const std::vector<ui::ChartLook::Point>& points = money->chart->look().points;
+        QCOMPARE(points.size(), std::size_t{16});
+        QCOMPARE(points.front().date, QDate(2025, 1, 6));
+        QCOMPARE(points.front().value, 29.0);
+        QCOMPARE(points.back().value, 1514.0);
+        // The last step is drawn at the height of 1514 on the axis in euros.
+        QCOMPARE(points.back().at.y(), money->chart->look().yOf(1514.0));
+        QVERIFY(money->chart->look().scale.high >= 1514.0);
         screenshot(*win.w, "money-manager.png");
         // The manager's page whole, whatever part of it the window's size leaves in sight.
         screenshot(*win.gestor, "money-detail.png");

@@ -2,21 +2,21 @@
 // 1280x900 and of 1366x728 (the free area of a 1366x768 laptop screen under a panel).
 
 #include "estadisticas/estadisticasgrafico.h"
+#include "gestor/balancechart.h"
 #include "gestor/gestortab.h"
+#include "gestor/moneypanel.h"
 #include "gestor/prizechart.h"
 #include "gestor/resumenpenas.h"
 #include "lookhelpers.h"
+#include "money/amountsfile.h"
 #include "realdraws.h"
 #include "shell/principal.h"
 #include "uifixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QChart>
-#include <QChartView>
+#include <QCheckBox>
 #include <QDir>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +24,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -74,27 +73,39 @@ void clickTab(ui::Principal& w, int index)
     QCOMPARE(w.tabs()->currentIndex(), index);
 }
 
-/// The value axis of a chart counts in whole numbers, each label once.
-void checkWholeNumbers(const QChartView* view)
+/// No two texts of a chart overlap, and each lies inside the chart.
+void checkTexts(const ui::Chart* chart)
 {
-    const QList<QAbstractAxis*> axes = view->chart()->axes(Qt::Vertical);
-    QCOMPARE(axes.size(), qsizetype{1});
-    const auto* axis = qobject_cast<const QValueAxis*>(axes.front());
-    QVERIFY(axis != nullptr);
-    QCOMPARE(axis->tickType(), QValueAxis::TicksFixed);
-    QCOMPARE(axis->labelFormat(), QStringLiteral("%d"));
-    QVERIFY(axis->tickCount() >= 2);
-    const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
-    QVERIFY2(step >= 1.0, qPrintable(view->objectName()));
+    const std::vector<ui::ChartLook::Text> texts = chart->look().texts();
+    QVERIFY(!texts.empty());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        QVERIFY2(QRectF(chart->rect()).adjusted(-0.01, -0.01, 0.01, 0.01).contains(texts[i].rect),
+                 qPrintable(chart->objectName() + QStringLiteral(": ") + texts[i].text));
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            QVERIFY2(!texts[i].rect.intersects(texts[j].rect),
+                     qPrintable(chart->objectName() + QStringLiteral(": ") + texts[i].text +
+                                QStringLiteral(" / ") + texts[j].text));
+        }
+    }
+}
+
+/// The value axis of a chart counts in whole numbers, each label once, and no two texts of the
+/// chart overlap.
+void checkWholeNumbers(const ui::Chart* chart)
+{
+    const ui::ChartLook& look = chart->look();
+    QVERIFY2(look.scale.ticks.size() >= 2, qPrintable(chart->objectName()));
+    QVERIFY2(look.scale.step >= 1.0, qPrintable(chart->objectName()));
     QStringList labels;
-    for (int i = 0; i < axis->tickCount(); ++i) {
-        const double value = axis->min() + i * step;
-        QVERIFY2(std::abs(value - std::round(value)) < 1e-9,
-                 qPrintable(QStringLiteral("%1: %2").arg(view->objectName()).arg(value)));
-        labels.append(QString::number(std::llround(value)));
+    for (const ui::Tick& t : look.scale.ticks) {
+        QVERIFY2(std::abs(t.value - std::round(t.value)) < 1e-9,
+                 qPrintable(QStringLiteral("%1: %2").arg(chart->objectName()).arg(t.value)));
+        QCOMPARE(QString(t.text).remove(QLatin1Char('.')).toLongLong(), std::llround(t.value));
+        labels.append(t.text);
     }
     labels.removeDuplicates();
-    QCOMPARE(labels.size(), qsizetype{axis->tickCount()});
+    QCOMPARE(labels.size(), static_cast<qsizetype>(look.scale.ticks.size()));
+    checkTexts(chart);
 }
 
 } // namespace
@@ -190,27 +201,105 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("sinPremio");
         QTest::addColumn<int>("premios");
-        QTest::newRow("nothing yet") << 1 << 0;
-        QTest::newRow("zero") << 0 << 0;
-        QTest::newRow("two") << 2 << 1;
-        QTest::newRow("three") << 0 << 3;
-        QTest::newRow("seven") << 7 << 5;
-        QTest::newRow("thirteen") << 13 << 2;
-        QTest::newRow("ninety-nine") << 99 << 40;
-        QTest::newRow("777") << 120 << 777;
-        QTest::newRow("32767") << 32767 << 32767;
+        QTest::addColumn<QStringList>("figures");
+        QTest::newRow("one draw") << 1 << 0
+                                  << QStringList{QStringLiteral("1"), QStringLiteral("0")};
+        QTest::newRow("two") << 2 << 1 << QStringList{QStringLiteral("2"), QStringLiteral("1")};
+        QTest::newRow("three") << 0 << 3 << QStringList{QStringLiteral("0"), QStringLiteral("3")};
+        QTest::newRow("seven") << 7 << 5 << QStringList{QStringLiteral("7"), QStringLiteral("5")};
+        QTest::newRow("thirteen") << 13 << 2
+                                  << QStringList{QStringLiteral("13"), QStringLiteral("2")};
+        QTest::newRow("ninety-nine")
+            << 99 << 40 << QStringList{QStringLiteral("99"), QStringLiteral("40")};
+        QTest::newRow("777") << 120 << 777
+                             << QStringList{QStringLiteral("120"), QStringLiteral("777")};
+        QTest::newRow("1352") << 1352 << 20
+                              << QStringList{QStringLiteral("1.352"), QStringLiteral("20")};
+        QTest::newRow("32767") << 32767 << 32767
+                               << QStringList{QStringLiteral("32.767"), QStringLiteral("32.767")};
     }
 
     void thePrizeChartCountsInWholeNumbers()
     {
         QFETCH(int, sinPremio);
         QFETCH(int, premios);
-        ui::PrizeChart chart(QStringLiteral("Aciertos"));
+        QFETCH(QStringList, figures);
+        ui::PrizeChart chart(QStringLiteral("Aciertos"), QStringLiteral("Nada jugado."));
         chart.setData({sinPremio, premios});
         checkWholeNumbers(&chart);
-        const auto* axis = qobject_cast<const QValueAxis*>(chart.chart()->axes(Qt::Vertical)[0]);
-        QVERIFY(axis->max() >= std::max(sinPremio, premios)); // the tallest bar fits
-        QVERIFY(axis->tickCount() <= 6);
+        // The tallest bar fits, with its figure above it.
+        const ui::ChartLook& look = chart.look();
+        QVERIFY(look.scale.high >= std::max(sinPremio, premios));
+        QCOMPARE(look.bars.size(), std::size_t{2});
+        for (const ui::ChartLook::Bar& b : look.bars) {
+            QVERIFY(b.rect.top() >= look.plot.top());
+        }
+        QCOMPARE(look.valueLabels.size(), std::size_t{2});
+        QCOMPARE(look.valueLabels[0].text, figures[0]);
+        QCOMPARE(look.valueLabels[1].text, figures[1]);
+        QVERIFY(look.note.text.isEmpty());
+    }
+
+    void theSummarySaysWhenNothingWasPlayed_data()
+    {
+        QTest::addColumn<bool>("withPena");
+        QTest::newRow("no peña") << false;
+        QTest::newRow("a peña created after the last draw") << true;
+    }
+
+    void theSummarySaysWhenNothingWasPlayed()
+    {
+        QFETCH(bool, withPena);
+        UiFixture f(kToday);
+        const std::vector<storage::DrawRecord> real = testing::loadRealDraws();
+        f.writeDraws({real.end() - 30, real.end()});
+        if (withPena) {
+            f.writePenas(
+                {testing::makeSimplePena("Peña nueva", {{3, 9, 17, 24, 40, 41}}, "Todos", kToday)});
+        }
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        w.showAndActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::qWait(10);
+        // Beside the tabs: the sentence in the middle of the plot, no bar and no figure.
+        ui::PrizeChart* chart = w.resumen()->msChart2;
+        QVERIFY(chart->isVisible());
+        const ui::ChartLook& look = chart->look();
+        QCOMPARE(look.note.text, QStringLiteral("Ninguna peña ha jugado todavía."));
+        QVERIFY(look.plot.contains(look.note.rect.center()));
+        QVERIFY(look.valueLabels.empty());
+        for (const ui::ChartLook::Bar& b : look.bars) {
+            QCOMPARE(b.rect.height(), 0.0);
+        }
+        checkTexts(chart);
+        // And so on the screen: the sentence is written, no bar's colour shows.
+        const QImage shot = chart->grab().toImage();
+        bool written = false;
+        bool barShown = false;
+        const QRect note = look.note.rect.toAlignedRect().intersected(shot.rect());
+        for (int y = note.top(); y <= note.bottom(); ++y) {
+            for (int x = note.left(); x <= note.right(); ++x) {
+                written = written || shot.pixelColor(x, y) != look.background;
+            }
+        }
+        const QRect plot = look.plot.toAlignedRect();
+        for (int y = plot.top(); y <= plot.bottom(); ++y) {
+            for (int x = plot.left(); x <= plot.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                barShown = barShown || c == ui::PrizeChart::sinPremioColour() ||
+                           c == ui::PrizeChart::premiosColour();
+            }
+        }
+        QVERIFY(written);
+        QVERIFY(!barShown);
+        screenshot(chart, withPena ? QStringLiteral("chart-resumen-new-pena")
+                                   : QStringLiteral("chart-resumen-no-pena"));
+        if (withPena) {
+            // The peña's own chart says it too.
+            QCOMPARE(w.gestor()->msChart3->look().note.text,
+                     QStringLiteral("Sin sorteos jugados todavía."));
+        }
     }
 
     void theStatisticsNumbersNeverTouch()
@@ -225,18 +314,15 @@ private Q_SLOTS:
         QTest::qWait(10);
         ui::EstadisticasGrafico* grafico = w.grafico();
         const auto check = [&](const QString& when) {
-            QChart* chart = grafico->mSChart1->chart();
-            const auto* axis =
-                qobject_cast<const QBarCategoryAxis*>(chart->axes(Qt::Horizontal).front());
-            QCOMPARE(axis->count(), qsizetype{25});
-            const qreal room = chart->plotArea().width() / axis->count();
-            const QFontMetricsF metrics(axis->labelsFont());
-            QCOMPARE(axis->labelsAngle(), 0);
-            const qreal across = metrics.horizontalAdvance(QStringLiteral("49"));
-            QVERIFY2(
-                across + 2 <= room,
-                qPrintable(QStringLiteral("%1: %2 px for %3 px").arg(when).arg(across).arg(room)));
-            QVERIFY2(axis->labelsFont().pointSizeF() >= 6.5, qPrintable(when));
+            // Every number under its bar, at a readable size, none touching the next.
+            const ui::ChartLook& look = grafico->mSChart1->look();
+            QCOMPARE(look.axisLabels.size(), std::size_t{25});
+            for (std::size_t i = 1; i < look.axisLabels.size(); ++i) {
+                QVERIFY2(look.axisLabels[i].rect.left() >= look.axisLabels[i - 1].rect.right() + 2,
+                         qPrintable(when));
+            }
+            QVERIFY2(look.axisFont.pointSizeF() >= 6.5, qPrintable(when));
+            checkWholeNumbers(grafico->mSChart1);
         };
         check(QStringLiteral("window"));
         screenshot(&w, QStringLiteral("estadisticas"));
@@ -245,6 +331,111 @@ private Q_SLOTS:
         QTest::qWait(10);
         check(QStringLiteral("smallest window"));
         screenshot(&w, QStringLiteral("estadisticas-smallest"));
+    }
+
+    void theChartsReadWithTheFullArchiveOnLightAndDark()
+    {
+        UiFixture f(kToday);
+        const std::vector<storage::DrawRecord> real = testing::loadRealDraws();
+        f.writeDraws(real);
+        // Amounts for the last 400 draws; a peña of eight bets every day for 400 days, one of
+        // them five numbers of a draw 150 days back: its balance falls below zero, jumps up with
+        // that prize and falls again.
+        money::AmountsByDate amounts;
+        for (auto d = real.end() - 400; d != real.end(); ++d) {
+            amounts[d->drawDate] = money::PrizeAmounts{{60000000, 6000000, 150000, 3000, 400}};
+        }
+        f.dir.write(money::PrizeAmountsFile::kFileName, money::writeAmountsCsv(amounts));
+        const storage::DrawRecord& hit = real[real.size() - 150];
+        std::array<std::int16_t, 6> five{};
+        std::copy_n(hit.numbers.begin(), 5, five.begin());
+        five[5] = static_cast<std::int16_t>(hit.numbers[5] % 49 + 1 == hit.numbers[6]
+                                                ? (hit.numbers[6] % 49) + 1
+                                                : hit.numbers[5] % 49 + 1);
+        std::vector<storage::PenaRecord> penas = manyPenas(1, 7);
+        std::vector<std::array<std::int16_t, 6>> bets{five};
+        for (int b = 0; b < 7; ++b) {
+            std::array<std::int16_t, 6> bet{};
+            for (std::size_t i = 0; i < 6; ++i) {
+                bet[i] = static_cast<std::int16_t>(1 + (b * 7 + static_cast<int>(i) * 8) % 49);
+            }
+            bets.push_back(bet);
+        }
+        penas[0] = testing::makeSimplePena("Peña del bar", bets, "Todos", kToday - 400);
+        f.writePenas(penas);
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        w.showAndActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        clickTab(w, 2);
+        auto* chartTabs = w.gestor()->findChild<QTabWidget*>(QStringLiteral("chartTabs"));
+        QVERIFY(chartTabs != nullptr);
+        ui::BalanceChart* balance = w.gestor()->money->chart;
+        const auto shoot = [&](const QString& suffix) {
+            QTest::qWait(10);
+            screenshot(&w, QStringLiteral("charts-gestor") + suffix);
+            screenshot(w.resumen()->msChart2, QStringLiteral("chart-resumen") + suffix);
+            screenshot(w.gestor()->msChart3, QStringLiteral("chart-aciertos") + suffix);
+            QTabBar* bar = chartTabs->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+            QTest::qWait(10);
+            QVERIFY(balance->isVisible());
+            screenshot(&w, QStringLiteral("charts-balance") + suffix);
+            screenshot(balance, QStringLiteral("chart-balance") + suffix);
+            // The balance crosses zero: the axis shows euros on both sides of it.
+            const ui::ChartLook& look = balance->look();
+            QVERIFY(look.scale.low < 0 && look.scale.high > 0);
+            QVERIFY(look.axisLabels.size() >= 2);
+            checkTexts(balance);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+            checkTexts(w.gestor()->msChart3);
+            checkTexts(w.resumen()->msChart2);
+
+            clickTab(w, 3);
+            auto* comparativa =
+                w.findChild<QCheckBox*>(QStringLiteral("Check3_%1").arg(stats::kComparativaBox));
+            QVERIFY(comparativa != nullptr);
+            screenshot(&w, QStringLiteral("charts-estadisticas") + suffix);
+            screenshot(w.grafico()->mSChart1, QStringLiteral("chart-estadisticas") + suffix);
+            checkTexts(w.grafico()->mSChart1);
+            comparativa->click();
+            QTest::qWait(10);
+            screenshot(&w, QStringLiteral("charts-comparativa") + suffix);
+            ui::GridChart* grid = w.grafico()->weekdayGrid;
+            QVERIFY(grid->isVisible());
+            QVERIFY(!w.grafico()->mSChart1->isVisible());
+            screenshot(grid, QStringLiteral("chart-comparativa") + suffix);
+            // A cell a number and weekday, each with its count written at a readable size.
+            const ui::ChartLook& cells = grid->look();
+            QCOMPARE(cells.cells.size(), std::size_t{7 * 25});
+            QCOMPARE(cells.cellLabels.size(), std::size_t{7 * 25});
+            QVERIFY(cells.cellFont.pointSizeF() >= 6.5);
+            for (std::size_t i = 0; i < cells.cells.size(); ++i) {
+                QVERIFY(cells.cells[i].rect.contains(cells.cellLabels[i].rect));
+            }
+            QCOMPARE(cells.axisLabels.size(), std::size_t{7});
+            QCOMPARE(cells.rowLabels.size(), std::size_t{25});
+            checkTexts(grid);
+            comparativa->click();
+            clickTab(w, 2);
+        };
+        shoot(QStringLiteral("-light"));
+        const QPalette light = QApplication::palette();
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+        dark.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
+        dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+        dark.setColor(QPalette::Text, QColor(0xE8, 0xE8, 0xE8));
+        dark.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
+        dark.setColor(QPalette::ButtonText, QColor(0xE8, 0xE8, 0xE8));
+        QApplication::setPalette(dark);
+        QCoreApplication::processEvents();
+        QCOMPARE(balance->look().text, QColor(0xE8, 0xE8, 0xE8));
+        QCOMPARE(w.grafico()->mSChart1->look().background, QColor(0x20, 0x20, 0x20));
+        QCOMPARE(w.grafico()->weekdayGrid->look().background, QColor(0x20, 0x20, 0x20));
+        shoot(QStringLiteral("-dark"));
+        QApplication::setPalette(light);
     }
 
     void theSummaryShowsWhatTheStartUpCounted()
