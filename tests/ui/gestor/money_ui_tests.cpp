@@ -389,6 +389,9 @@ private Q_SLOTS:
                  QStringLiteral("sin contar 2 premios pendientes de importe: 1 de 5, 1 de 4"));
         QVERIFY(money->pendientes->isVisibleTo(win.gestor));
         QVERIFY(money->reintegro->text().contains(QStringLiteral("reintegro")));
+        // The balance chart marks both draws.
+        QCOMPARE(money->chart->marks(),
+                 (std::vector<QDate>{QDate(2025, 1, 20), QDate(2025, 1, 21)}));
         // All peñas: still the 2 draws of 20/01 and 21/01, not one per peña.
         ui::MoneySummary* all = win.w->moneySummary();
         QCOMPARE(all->sinImporte->text(), QStringLiteral("2 sorteos sin importe"));
