@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -233,6 +234,7 @@ private Q_SLOTS:
         QWidget* setupButton = nullptr;
         QString setupTitle;
         QStringList setupLabels;
+        QStringList setupNumbers;
         whileModal(
             [&] {
                 QPrintPreviewDialog preview(&printer);
@@ -268,6 +270,10 @@ private Q_SLOTS:
                                for (const QLabel* l : setup->findChildren<QLabel*>()) {
                                    setupLabels << l->text();
                                }
+                               for (const QDoubleSpinBox* b :
+                                    setup->findChildren<QDoubleSpinBox*>()) {
+                                   setupNumbers << b->text();
+                               }
                                keepPicture(setup, QStringLiteral("configuracion-pagina.png"));
                            });
             });
@@ -280,6 +286,14 @@ private Q_SLOTS:
                                 texts.join(u'|')));
         }
         QCOMPARE(setupTitle, QStringLiteral("Configuración de página"));
+        // Numbers as Spain writes them: "210,00mm". (The preview's zoom, "45.8%", is written by
+        // Qt with a fixed point whatever the locale.)
+        QVERIFY(!setupNumbers.isEmpty());
+        for (const QString& number : setupNumbers) {
+            QVERIFY2(!number.contains(QLatin1Char('.')), qPrintable(number));
+        }
+        QVERIFY2(setupNumbers.join(u'|').contains(QLatin1Char(',')),
+                 qPrintable(setupNumbers.join(u'|')));
         for (const char* expected : {"Tamaño de página:", "Ancho:", "Alto:"}) {
             QVERIFY2(setupLabels.contains(QString::fromUtf8(expected)),
                      qPrintable(setupLabels.join(u'|')));
