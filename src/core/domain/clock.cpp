@@ -1,5 +1,7 @@
 #include "domain/clock.h"
 
+#include "platform/files.h"
+
 #include <ctime>
 
 namespace kalibet::domain {
@@ -7,8 +9,7 @@ namespace kalibet::domain {
 DayCount SystemClock::today() const
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::localTime(now);
     return dayCountFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 

@@ -2,6 +2,7 @@
 
 #include "money/eurotext.h"
 #include "money/summarycsv.h"
+#include "platform/files.h"
 
 #include <ctime>
 
@@ -10,8 +11,7 @@ namespace kalibet::money {
 Moment localMoment()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::localTime(now);
     const domain::DayCount day =
         domain::dayCountFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return day + (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;

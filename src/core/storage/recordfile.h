@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files.h"
 #include "storage/ioresult.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ public:
     /// folder refuses writing, an existing file is still opened read-only.
     IoResult open(const std::filesystem::path& path, std::size_t recordLength);
     void close();
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_file.isOpen(); }
     bool isWritable() const { return m_writable; }
     const std::filesystem::path& path() const { return m_path; }
     std::size_t recordLength() const { return m_recordLength; }
@@ -51,7 +52,7 @@ public:
     IoResult writeRun(std::size_t n, std::span<const std::uint8_t> records);
 
 private:
-    int m_fd = -1;
+    platform::File m_file;
     bool m_writable = false;
     std::size_t m_recordLength = 0;
     std::filesystem::path m_path;
