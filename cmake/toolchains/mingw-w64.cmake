@@ -14,6 +14,11 @@ set(CMAKE_RC_COMPILER ${_kalibet_triple}-windres)
 set(CMAKE_AR ${_kalibet_triple}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${_kalibet_triple}-gcc-ranlib-posix CACHE FILEPATH "")
 
+# -O2 rather than -O3 in Release: at -O3 g++ 12 warns of overlapping memcpy inside std::string
+# where there is none (GCC bug 105329), and warnings are errors here.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
+
 if(NOT KALIBET_WINDOWS_PREFIX AND DEFINED ENV{KALIBET_WINDOWS_PREFIX})
   set(KALIBET_WINDOWS_PREFIX "$ENV{KALIBET_WINDOWS_PREFIX}")
 endif()

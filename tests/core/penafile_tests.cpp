@@ -262,6 +262,9 @@ TEST(PenaFile, LegacyFileOfThreePenasIsConverted)
 
 TEST(PenaFile, InterruptedRewritesLeaveTheOldFileWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     TempDir dir;
     std::vector<PenaRecord> penas;
     for (int i = 0; i < 6; ++i) {
@@ -303,10 +306,14 @@ TEST(PenaFile, InterruptedRewritesLeaveTheOldFileWhole)
             EXPECT_EQ(dir.read("kaliapu.dat"), c.before) << c.what;
         }
     }
+#endif
 }
 
 TEST(PenaFile, ReadOnlyFolderReportsPermissionDenied)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     TempDir dir;
     const auto bytes = currentFile({simplePena("A", 1), simplePena("B", 2)});
     dir.write("kaliapu.dat", bytes);
@@ -328,4 +335,5 @@ TEST(PenaFile, ReadOnlyFolderReportsPermissionDenied)
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(dir.read("kaliapu.dat"), bytes);
+#endif
 }

@@ -84,6 +84,22 @@ int lastErrno()
 }
 
 #ifdef _WIN32
+/// Windows refuses with "access denied" a file operation on a path that is a folder, where POSIX
+/// systems say EISDIR: told apart, a folder standing where a file must go is not taken for a
+/// missing permission.
+int lastErrnoFor(const std::filesystem::path& path)
+{
+    const DWORD code = GetLastError();
+    if (code == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            return EISDIR;
+        }
+    }
+    const int err = errnoFromSystemError(static_cast<int>(code));
+    return err == 0 ? EIO : err;
+}
+
 HANDLE handleOf(void* h)
 {
     return h == nullptr ? INVALID_HANDLE_VALUE : static_cast<HANDLE>(h);
@@ -137,6 +153,9 @@ int File::open(const std::filesystem::path& path, Mode mode)
     switch (mode) {
     case Mode::Read:
         break;
+    case Mode::ReadWrite:
+        access = GENERIC_READ | GENERIC_WRITE;
+        break;
     case Mode::ReadWriteCreate:
         access = GENERIC_READ | GENERIC_WRITE;
         disposition = OPEN_ALWAYS;
@@ -156,7 +175,7 @@ int File::open(const std::filesystem::path& path, Mode mode)
         CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        return lastErrno();
+        return lastErrnoFor(path);
     }
     m_handle = h;
     return 0;
@@ -239,14 +258,14 @@ int replaceFile(const std::filesystem::path& from, const std::filesystem::path& 
 {
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? 0
-               : lastErrno();
+               : lastErrnoFor(to);
 }
 
 void syncFolder(const std::filesystem::path& /*folder*/) {}
 
 int removeFile(const std::filesystem::path& path)
 {
-    return DeleteFileW(path.c_str()) ? 0 : lastErrno();
+    return DeleteFileW(path.c_str()) ? 0 : lastErrnoFor(path);
 }
 
 bool canWrite(const std::filesystem::path& path)
@@ -309,6 +328,9 @@ int File::open(const std::filesystem::path& path, Mode mode)
     switch (mode) {
     case Mode::Read:
         flags |= O_RDONLY;
+        break;
+    case Mode::ReadWrite:
+        flags |= O_RDWR;
         break;
     case Mode::ReadWriteCreate:
         flags |= O_RDWR | O_CREAT;

@@ -19,6 +19,7 @@ public:
     enum class Mode : std::uint8_t
     {
         Read,            ///< an existing file, for reading
+        ReadWrite,       ///< an existing file, for reading and writing
         ReadWriteCreate, ///< reading and writing, created empty when missing
         WriteTruncate,   ///< writing from empty, created when missing
         CreateNew,       ///< a new file for writing; EEXIST when there is one

@@ -47,12 +47,20 @@ void syncFolderOf(const std::filesystem::path& file)
 
 } // namespace
 
+#ifdef _WIN32
+constexpr bool kHoldOpen = false;
+#else
+constexpr bool kHoldOpen = true;
+#endif
+
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : m_file(std::move(other.m_file))
+    , m_open(other.m_open)
     , m_writable(other.m_writable)
     , m_recordLength(other.m_recordLength)
     , m_path(std::move(other.m_path))
 {
+    other.m_open = false;
     other.m_writable = false;
 }
 
@@ -61,9 +69,11 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept
     if (this != &other) {
         close();
         m_file = std::move(other.m_file);
+        m_open = other.m_open;
         m_writable = other.m_writable;
         m_recordLength = other.m_recordLength;
         m_path = std::move(other.m_path);
+        other.m_open = false;
         other.m_writable = false;
     }
     return *this;
@@ -79,28 +89,48 @@ IoResult RecordFile::open(const std::filesystem::path& path, std::size_t recordL
     close();
     m_path = path;
     m_recordLength = recordLength;
+    IoResult result;
     if (const int err = m_file.open(path, File::Mode::ReadWriteCreate); err == 0) {
         m_writable = true;
-        return {};
     } else {
+        result = IoResult::fromErrno(err);
         (void)m_file.open(path, File::Mode::Read);
         m_writable = false;
-        return IoResult::fromErrno(err);
     }
+    m_open = m_file.isOpen();
+    if (!kHoldOpen) {
+        (void)m_file.close();
+    }
+    return result;
 }
 
 void RecordFile::close()
 {
     (void)m_file.close();
+    m_open = false;
     m_writable = false;
+}
+
+File* RecordFile::fileFor(File& scratch) const
+{
+    if (!m_open) {
+        return nullptr;
+    }
+    if (kHoldOpen) {
+        return &m_file;
+    }
+    const File::Mode mode = m_writable ? File::Mode::ReadWrite : File::Mode::Read;
+    return scratch.open(m_path, mode) == 0 ? &scratch : nullptr;
 }
 
 std::size_t RecordFile::recordCount() const
 {
-    if (!m_file.isOpen() || m_recordLength == 0) {
+    File scratch;
+    const File* file = m_recordLength == 0 ? nullptr : fileFor(scratch);
+    if (file == nullptr) {
         return 0;
     }
-    const long long size = m_file.size();
+    const long long size = file->size();
     if (size < 0) {
         return 0;
     }
@@ -110,20 +140,26 @@ std::size_t RecordFile::recordCount() const
 bool RecordFile::read(std::size_t n, std::vector<std::uint8_t>& out) const
 {
     out.assign(m_recordLength, 0);
-    if (!m_file.isOpen() || n == 0) {
+    File scratch;
+    const File* file = n == 0 ? nullptr : fileFor(scratch);
+    if (file == nullptr) {
         return false;
     }
     const std::uint64_t offset = (n - 1) * m_recordLength;
-    return readAllAt(m_file, out.data(), m_recordLength, offset) == m_recordLength;
+    return readAllAt(*file, out.data(), m_recordLength, offset) == m_recordLength;
 }
 
 std::vector<std::uint8_t> RecordFile::readAll() const
 {
     std::vector<std::uint8_t> out(recordCount() * m_recordLength);
-    if (!out.empty()) {
-        const std::size_t got = readAllAt(m_file, out.data(), out.size(), 0);
-        out.resize(got - got % m_recordLength);
+    File scratch;
+    const File* file = out.empty() ? nullptr : fileFor(scratch);
+    if (file == nullptr) {
+        out.clear();
+        return out;
     }
+    const std::size_t got = readAllAt(*file, out.data(), out.size(), 0);
+    out.resize(got - got % m_recordLength);
     return out;
 }
 
@@ -147,7 +183,7 @@ IoResult RecordFile::write(std::size_t n, std::span<const std::uint8_t> record)
 
 IoResult RecordFile::writeRun(std::size_t n, std::span<const std::uint8_t> records)
 {
-    if (!m_file.isOpen()) {
+    if (!m_open) {
         return {IoError::Failed, EBADF};
     }
     if (!m_writable) {
@@ -156,11 +192,16 @@ IoResult RecordFile::writeRun(std::size_t n, std::span<const std::uint8_t> recor
     if (n == 0 || records.size() % m_recordLength != 0) {
         return {IoError::Failed, EINVAL};
     }
+    File scratch;
+    File* file = fileFor(scratch);
+    if (file == nullptr) {
+        return IoResult::fromErrno(scratch.open(m_path, File::Mode::ReadWrite));
+    }
     const std::uint64_t offset = (n - 1) * m_recordLength;
-    if (IoResult r = writeAllAt(m_file, records, offset); !r) {
+    if (IoResult r = writeAllAt(*file, records, offset); !r) {
         return r;
     }
-    if (const int err = m_file.syncData(); err != 0) {
+    if (const int err = file->syncData(); err != 0) {
         return IoResult::fromErrno(err);
     }
     return {};
