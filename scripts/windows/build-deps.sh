@@ -7,6 +7,7 @@
 #   bash scripts/windows/build-deps.sh            # build what is missing (resumes; nothing if done)
 #   bash scripts/windows/build-deps.sh --prefix   # print the cache's prefix and exit
 #   bash scripts/windows/build-deps.sh --check    # status 0 when the cache is complete
+#   bash scripts/windows/build-deps.sh --check-core  # status 0 when the core's part is (no Qt)
 #
 # The cache lives outside the checkout, in ~/.cache/kalibet-windows/<versions> (KALIBET_WINDOWS_CACHE
 # changes the root), keyed by the versions of the source packages and of the compiler, so a new
@@ -53,17 +54,21 @@ install_tools() {
 
 cache_root="${KALIBET_WINDOWS_CACHE:-$HOME/.cache/kalibet-windows}"
 parts=(sources sqlite curl googletest nlohmann qtbase)
+# What the core and its tests need: everything but Qt.
+core_parts=(sources sqlite curl googletest nlohmann)
 
-if [ "$mode" = "--prefix" ] || [ "$mode" = "--check" ]; then
+if [ "$mode" = "--prefix" ] || [ "$mode" = "--check" ] || [ "$mode" = "--check-core" ]; then
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || {
-    [ "$mode" = "--check" ] && { echo "falta el compilador mingw-w64 (g++-mingw-w64-x86-64)"; exit 1; }
+    [ "$mode" != "--prefix" ] && { echo "falta el compilador mingw-w64 (g++-mingw-w64-x86-64)"; exit 1; }
   }
   cache="$cache_root/$(key)"
   if [ "$mode" = "--prefix" ]; then
     echo "$cache/prefix"
     exit 0
   fi
-  for part in "${parts[@]}"; do
+  wanted=("${parts[@]}")
+  [ "$mode" = "--check-core" ] && wanted=("${core_parts[@]}")
+  for part in "${wanted[@]}"; do
     [ -f "$cache/stamps/$part.done" ] || { echo "falta la parte '$part' en $cache"; exit 1; }
   done
   exit 0
