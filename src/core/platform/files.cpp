@@ -13,6 +13,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shlobj.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -308,6 +310,17 @@ std::tm localTime(std::time_t t)
     return local;
 }
 
+std::optional<std::filesystem::path> roamingAppDataFolder()
+{
+    PWSTR folder = nullptr;
+    std::optional<std::filesystem::path> result;
+    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder) == S_OK) {
+        result = std::filesystem::path(folder);
+    }
+    CoTaskMemFree(folder);
+    return result;
+}
+
 std::string utf8Path(const std::filesystem::path& path)
 {
     const std::u8string text = path.u8string();
@@ -451,6 +464,11 @@ std::tm localTime(std::time_t t)
     std::tm local{};
     localtime_r(&t, &local);
     return local;
+}
+
+std::optional<std::filesystem::path> roamingAppDataFolder()
+{
+    return std::nullopt;
 }
 
 std::string utf8Path(const std::filesystem::path& path)

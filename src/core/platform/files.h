@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 /// The few calls of the operating system the core needs that the C++ library does not offer:
@@ -84,6 +85,10 @@ long processId();
 
 /// The local civil time of `t` (localtime_r / localtime_s).
 std::tm localTime(std::time_t t);
+
+/// Windows' folder of each user's roaming program data (%APPDATA%, from the system, not from the
+/// environment); none on other systems, whose user data folder the desktop's rules give.
+std::optional<std::filesystem::path> roamingAppDataFolder();
 
 /// The errno value closest to a system error code: the code itself on POSIX systems; on Windows
 /// a GetLastError() code (also what SQLite's sqlite3_system_errno answers there).
