@@ -2,7 +2,8 @@
 # Installs what is missing, builds Kalibet with warnings as errors and runs every test; builds the
 # Debian package and checks it (scripts/check-package.sh); then builds the tests again with
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs them; last builds the fuzz targets with
-# clang and runs each for 20 seconds.
+# clang and runs each for 20 seconds; then, when the Windows dependency cache is there, builds the
+# core for Windows and runs its tests under wine.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -39,4 +40,17 @@ cmake --build build-asan -j "$jobs"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j "$jobs" -LE slow)
 bash scripts/fuzz.sh 20
+
+# The Windows stage needs the cross-built libraries of scripts/windows/build-deps.sh (made once, in
+# ~/.cache/kalibet-windows, outside the checkout): without them it is skipped, and said so.
+echo "== Windows: el núcleo compilado con mingw-w64 y sus pruebas con wine"
+if reason=$(bash scripts/windows/build-deps.sh --check-core 2>&1); then
+  bash scripts/windows/test-core.sh
+  if ! reason=$(bash scripts/windows/build-deps.sh --check 2>&1); then
+    echo "== Windows: el programa y su instalador no se prueban: $reason"
+  fi
+else
+  echo "== Windows: se salta, porque la caché de dependencias de Windows no está: $reason."
+  echo "   Se hace una vez con: bash scripts/windows/build-deps.sh"
+fi
 echo "== Todo correcto"

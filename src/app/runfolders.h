@@ -7,7 +7,8 @@
 
 namespace kalibet::app {
 
-/// The user's data folder of the desktop, $XDG_DATA_HOME/kalibet (~/.local/share/kalibet).
+/// The user's data folder of the desktop: $XDG_DATA_HOME/kalibet (~/.local/share/kalibet), on
+/// Windows %APPDATA%\Kalibet.
 std::filesystem::path userDataFolder();
 
 /// The folders of this run: the executable's folder for the shipped files, and the data folder

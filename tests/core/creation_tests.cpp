@@ -260,6 +260,9 @@ struct EditorFolder
 
 TEST(Editor, ReadOnlyFolderShowsThePermissionMessageAndKeepsFileAndBets)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     EditorFolder folder;
     const auto before = folder.dir.read("kaliapu.dat");
     ::chmod(folder.dir.path().c_str(), 0555);
@@ -302,10 +305,14 @@ TEST(Editor, ReadOnlyFolderShowsThePermissionMessageAndKeepsFileAndBets)
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(folder.dir.read("kaliapu.dat"), before);
+#endif
 }
 
 TEST(Editor, FullDiskLeavesTheFileWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     EditorFolder folder;
     const auto before = folder.dir.read("kaliapu.dat");
     const auto result = kt::runInChild(
@@ -336,6 +343,7 @@ TEST(Editor, FullDiskLeavesTheFileWhole)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(folder.dir.read("kaliapu.dat"), before);
     EXPECT_FALSE(folder.dir.exists("kaliapu.tmp"));
+#endif
 }
 
 } // namespace

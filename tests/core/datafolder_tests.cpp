@@ -137,8 +137,9 @@ TEST(DataFolder, FoldersThatCannotBeUsedAreOneProblemNamingThem)
         {"--data-dir under a file", home / "archivo" / "datos", home / "kalibet", true,
          DataFolderError::CannotCreate, home / "archivo" / "datos",
          "No se puede crear la carpeta de datos "},
+        // A --data-dir is made absolute: on Windows that adds the drive (Z:\proc\self under wine).
         {"--data-dir that cannot be written", std::filesystem::path("/proc/self"), home / "kalibet",
-         true, DataFolderError::CannotWrite, "/proc/self",
+         true, DataFolderError::CannotWrite, std::filesystem::absolute("/proc/self"),
          "No se puede escribir en la carpeta de datos "},
         {"user's folder under a file", std::nullopt, home / "archivo" / "kalibet", false,
          DataFolderError::CannotCreate, home / "archivo" / "kalibet",

@@ -273,6 +273,9 @@ TEST(DrawArchive, ReadsTheRealResultsBack)
 
 TEST(DrawArchive, InterruptedDeletionLeavesTheOldFileWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     TempDir dir;
     const auto real = kt::loadRealDraws();
     const auto bytes = kt::encodeArchive(real);
@@ -303,10 +306,14 @@ TEST(DrawArchive, InterruptedDeletionLeavesTheOldFileWhole)
     DrawArchive archive(dir.path());
     ASSERT_TRUE(archive.open());
     EXPECT_EQ(archive.drawCount(), 8982U);
+#endif
 }
 
 TEST(DrawArchive, ReadOnlyFolderReportsPermissionDenied)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     TempDir dir;
     const auto bytes = archiveBytes({draw(kDay7), draw(kDay7 + 1)});
     dir.write("kalinume.dat", bytes);
@@ -331,4 +338,5 @@ TEST(DrawArchive, ReadOnlyFolderReportsPermissionDenied)
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(dir.read("kalinume.dat"), bytes);
+#endif
 }

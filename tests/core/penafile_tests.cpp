@@ -159,6 +159,29 @@ TEST(PenaFile, WriteReadCountAndOverwrite)
     EXPECT_FALSE(file.read(3));
 }
 
+// The program keeps kaliapu.dat open in its session while other parts (the scrutiny, the editor)
+// rewrite it by rename; Windows refuses to rename over a file that any handle holds open.
+TEST(PenaFile, ARewriteSucceedsWhileAnotherObjectHasTheFileOpen)
+{
+    TempDir dir;
+    const auto a = simplePena("A", 1), b = simplePena("B", 2);
+    dir.write("kaliapu.dat", currentFile({a, b}));
+    PenaFile held(dir.path());
+    ASSERT_TRUE(held.open());
+    ASSERT_EQ(held.count(), 2);
+    PenaFile other(dir.path());
+    ASSERT_TRUE(other.open());
+    ASSERT_TRUE(other.deletePena(1));
+    EXPECT_EQ(dir.read("kaliapu.dat"), currentFile({b}));
+    EXPECT_FALSE(dir.exists("kaliapu.tmp"));
+    held.close();
+    ASSERT_TRUE(held.open());
+    EXPECT_EQ(held.count(), 1);
+    const auto first = held.read(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->NumApuestas, b.NumApuestas) << "the peña that stayed";
+}
+
 TEST(PenaFile, DeleteKeepsTheOthersInOrder)
 {
     TempDir dir;
@@ -262,6 +285,9 @@ TEST(PenaFile, LegacyFileOfThreePenasIsConverted)
 
 TEST(PenaFile, InterruptedRewritesLeaveTheOldFileWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     TempDir dir;
     std::vector<PenaRecord> penas;
     for (int i = 0; i < 6; ++i) {
@@ -303,10 +329,14 @@ TEST(PenaFile, InterruptedRewritesLeaveTheOldFileWhole)
             EXPECT_EQ(dir.read("kaliapu.dat"), c.before) << c.what;
         }
     }
+#endif
 }
 
 TEST(PenaFile, ReadOnlyFolderReportsPermissionDenied)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     TempDir dir;
     const auto bytes = currentFile({simplePena("A", 1), simplePena("B", 2)});
     dir.write("kaliapu.dat", bytes);
@@ -328,4 +358,5 @@ TEST(PenaFile, ReadOnlyFolderReportsPermissionDenied)
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(dir.read("kaliapu.dat"), bytes);
+#endif
 }

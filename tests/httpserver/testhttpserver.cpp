@@ -1,25 +1,86 @@
 #include "testhttpserver.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cerrno>
+#include <stdexcept>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <stdexcept>
 #include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 namespace kalibet::testing {
 
 namespace {
 
-bool sendAll(int fd, const char* data, std::size_t size)
+#ifdef _WIN32
+using Socket = SOCKET;
+constexpr int kNoSignal = 0;
+
+/// Winsock is started once for the test program.
+const bool kWinsockStarted = [] {
+    WSADATA data{};
+    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+}();
+
+int pollSockets(pollfd* fds, unsigned long count, int timeout)
+{
+    return ::WSAPoll(fds, count, timeout);
+}
+
+void closeSocket(Socket s)
+{
+    ::closesocket(s);
+}
+
+bool interrupted()
+{
+    return false;
+}
+
+int sameTextIgnoringCase(const char* a, const char* b)
+{
+    return ::_stricmp(a, b);
+}
+#else
+using Socket = int;
+constexpr int kNoSignal = MSG_NOSIGNAL;
+
+int pollSockets(pollfd* fds, nfds_t count, int timeout)
+{
+    return ::poll(fds, count, timeout);
+}
+
+void closeSocket(Socket s)
+{
+    ::close(s);
+}
+
+bool interrupted()
+{
+    return errno == EINTR;
+}
+
+int sameTextIgnoringCase(const char* a, const char* b)
+{
+    return ::strcasecmp(a, b);
+}
+#endif
+
+bool sendAll(Socket fd, const char* data, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
+        const auto n =
+            ::send(fd, data, static_cast<int>(std::min<std::size_t>(size, 1 << 30)), kNoSignal);
+        if (n < 0 && interrupted()) {
             continue;
         }
         if (n <= 0) {
@@ -62,7 +123,7 @@ SeenRequest parseRequest(const std::string& head)
 std::string SeenRequest::header(const std::string& name) const
 {
     for (const auto& [key, value] : headers) {
-        if (::strcasecmp(key.c_str(), name.c_str()) == 0) {
+        if (sameTextIgnoringCase(key.c_str(), name.c_str()) == 0) {
             return value;
         }
     }
@@ -72,15 +133,33 @@ std::string SeenRequest::header(const std::string& name) const
 TestHttpServer::TestHttpServer(Handler handler)
     : m_handler(std::move(handler))
 {
-    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listen < 0 || ::pipe2(m_wake, O_CLOEXEC) != 0) {
-        throw std::runtime_error("test server: socket");
-    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
     socklen_t len = sizeof addr;
+#ifdef _WIN32
+    const Socket listening = ::socket(AF_INET, SOCK_STREAM, 0);
+    const Socket wakeIn = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const Socket wakeOut = ::socket(AF_INET, SOCK_DGRAM, 0);
+    m_listen = listening;
+    m_wake[0] = wakeIn;
+    m_wake[1] = wakeOut;
+    sockaddr_in wakeAddr = addr;
+    socklen_t wakeLen = sizeof wakeAddr;
+    if (!kWinsockStarted || listening == INVALID_SOCKET || wakeIn == INVALID_SOCKET ||
+        wakeOut == INVALID_SOCKET ||
+        ::bind(wakeIn, reinterpret_cast<sockaddr*>(&wakeAddr), sizeof wakeAddr) != 0 ||
+        ::getsockname(wakeIn, reinterpret_cast<sockaddr*>(&wakeAddr), &wakeLen) != 0 ||
+        ::connect(wakeOut, reinterpret_cast<sockaddr*>(&wakeAddr), sizeof wakeAddr) != 0) {
+        throw std::runtime_error("test server: socket");
+    }
+#else
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_listen < 0 || ::pipe2(m_wake, O_CLOEXEC) != 0) {
+        throw std::runtime_error("test server: socket");
+    }
+#endif
     if (::bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::listen(m_listen, 8) != 0 ||
         ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
@@ -94,11 +173,15 @@ TestHttpServer::~TestHttpServer()
 {
     m_stopping = true;
     const char byte = 0;
+#ifdef _WIN32
+    (void)::send(m_wake[1], &byte, 1, 0);
+#else
     (void)!::write(m_wake[1], &byte, 1);
+#endif
     m_thread.join();
-    ::close(m_listen);
-    ::close(m_wake[0]);
-    ::close(m_wake[1]);
+    closeSocket(m_listen);
+    closeSocket(m_wake[0]);
+    closeSocket(m_wake[1]);
 }
 
 std::string TestHttpServer::baseUrl() const
@@ -112,12 +195,12 @@ std::vector<SeenRequest> TestHttpServer::requests() const
     return m_requests;
 }
 
-bool TestHttpServer::waitReadable(int fd) const
+bool TestHttpServer::waitReadable(Socket fd) const
 {
     pollfd fds[2] = {{fd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
     for (;;) {
-        const int n = ::poll(fds, 2, -1);
-        if (n < 0 && errno == EINTR) {
+        const int n = pollSockets(fds, 2, -1);
+        if (n < 0 && interrupted()) {
             continue;
         }
         return n > 0 && (fds[1].revents & POLLIN) == 0 && m_stopping == false;
@@ -127,23 +210,30 @@ bool TestHttpServer::waitReadable(int fd) const
 bool TestHttpServer::pause(std::chrono::milliseconds interval) const
 {
     pollfd wake{m_wake[0], POLLIN, 0};
-    const int n = ::poll(&wake, 1, static_cast<int>(interval.count()));
+    const int n = pollSockets(&wake, 1, static_cast<int>(interval.count()));
     return n == 0 && m_stopping == false;
 }
 
 void TestHttpServer::run()
 {
     while (waitReadable(m_listen)) {
-        const int client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+#ifdef _WIN32
+        const Socket client = ::accept(m_listen, nullptr, nullptr);
+        if (client == INVALID_SOCKET) {
+            continue;
+        }
+#else
+        const Socket client = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
         if (client < 0) {
             continue;
         }
+#endif
         serve(client);
-        ::close(client);
+        closeSocket(client);
     }
 }
 
-void TestHttpServer::serve(int client)
+void TestHttpServer::serve(Socket client)
 {
     std::string head;
     char buffer[4096];
@@ -151,7 +241,7 @@ void TestHttpServer::serve(int client)
         if (!waitReadable(client)) {
             return;
         }
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        const auto n = ::recv(client, buffer, sizeof buffer, 0);
         if (n <= 0) {
             return;
         }
@@ -173,7 +263,8 @@ void TestHttpServer::serve(int client)
     case ServerReply::Kind::Reset: {
         // A zero linger time makes close() send a reset instead of an orderly end.
         const linger hard{1, 0};
-        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        ::setsockopt(client, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard),
+                     sizeof hard);
         return;
     }
     case ServerReply::Kind::Garbage: {
@@ -200,7 +291,8 @@ void TestHttpServer::serve(int client)
             reply.body.substr(0, reply.body.size() / 2);
         (void)sendAll(client, out.data(), out.size());
         const linger hard{1, 0};
-        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        ::setsockopt(client, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&hard),
+                     sizeof hard);
         return;
     }
     case ServerReply::Kind::Drip: {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -80,14 +81,22 @@ public:
 
 private:
     void run();
-    void serve(int client);
-    bool waitReadable(int fd) const;
+    /// A socket: a descriptor on POSIX systems, a SOCKET (pointer-sized) on Windows.
+#ifdef _WIN32
+    using Socket = std::uintptr_t;
+#else
+    using Socket = int;
+#endif
+    void serve(Socket client);
+    bool waitReadable(Socket fd) const;
     /// Sleeps `interval` unless the server stops first; false when it stops.
     bool pause(std::chrono::milliseconds interval) const;
 
     Handler m_handler;
-    int m_listen = -1;
-    int m_wake[2] = {-1, -1};
+    Socket m_listen = static_cast<Socket>(-1);
+    /// Wakes the server's thread: a pipe on POSIX systems; on Windows, whose poll takes only
+    /// sockets, a pair of UDP sockets on 127.0.0.1 (the second sends to the first).
+    Socket m_wake[2] = {static_cast<Socket>(-1), static_cast<Socket>(-1)};
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
     mutable std::mutex m_mutex;

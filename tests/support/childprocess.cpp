@@ -1,17 +1,27 @@
 #include "childprocess.h"
 
+#ifndef _WIN32
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace kalibet::testing {
 
+#ifndef _WIN32
 namespace {
 constexpr uid_t kNobody = 65534;
 }
+#endif
 
+#ifdef _WIN32
+ChildResult runInChild(const std::function<int()>& /*body*/, const ChildOptions& /*options*/)
+{
+    return {};
+}
+#else
 ChildResult runInChild(const std::function<int()>& body, const ChildOptions& options)
 {
     const pid_t pid = ::fork();
@@ -47,5 +57,6 @@ ChildResult runInChild(const std::function<int()>& body, const ChildOptions& opt
     }
     return result;
 }
+#endif
 
 } // namespace kalibet::testing

@@ -6,6 +6,12 @@
 
 namespace kalibet::testing {
 
+/// Why a test that forks a child (to kill it in the middle of a write, to cap the size of the
+/// files it writes or to take away root's rights) or that makes a folder read-only with
+/// permission bits is skipped on Windows: it has neither fork nor those bits.
+inline constexpr const char* kPosixOnly =
+    "needs fork, RLIMIT_FSIZE or read-only permission bits, which Windows does not have";
+
 /// How a child process ended.
 struct ChildResult
 {
@@ -27,6 +33,8 @@ struct ChildOptions
 };
 
 /// Runs `body` in a forked child and waits for it; the child exits with body's return value.
+/// POSIX systems only (on Windows it runs nothing and returns a result that neither exited nor
+/// was signalled).
 ChildResult runInChild(const std::function<int()>& body, const ChildOptions& options = {});
 
 } // namespace kalibet::testing

@@ -1,5 +1,7 @@
 #include "domain/clock.h"
 
+#include "platform/files.h"
+
 #include <cmath>
 #include <ctime>
 
@@ -13,8 +15,7 @@ DayCount SystemClock::today() const
 double SystemClock::now() const
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = platform::localTime(now);
     const DayCount day = dayCountFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return day + (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
 }

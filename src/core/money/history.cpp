@@ -3,6 +3,7 @@
 #include "domain/rules.h"
 #include "domain/text1252.h"
 #include "money/setaside.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,7 +292,7 @@ HistoryResult MoneyHistory::open()
     close();
     HistoryResult result;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (sqlite3_open_v2(filePath().string().c_str(), &m_db,
+        if (sqlite3_open_v2(platform::utf8Path(filePath()).c_str(), &m_db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             HistoryResult r = fail("abrir el historial");
             close();

@@ -1,6 +1,7 @@
 #include "reports/reportdatabase.h"
 
 #include "domain/rules.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <functional>
 #include <sqlite3.h>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace kalibet::reports {
@@ -152,7 +152,7 @@ public:
     int open(const std::filesystem::path& path)
     {
         close();
-        const int rc = sqlite3_open_v2(path.c_str(), &m_db,
+        const int rc = sqlite3_open_v2(platform::utf8Path(path).c_str(), &m_db,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (m_db != nullptr) {
             sqlite3_extended_result_codes(m_db, 1);
@@ -185,7 +185,7 @@ DbResult failure(sqlite3* db, int rc)
     r.code = rc;
     r.detail = sqlite3_errstr(rc);
     const int primary = rc & 0xff;
-    const int err = db != nullptr ? sqlite3_system_errno(db) : 0;
+    const int err = db != nullptr ? platform::errnoFromSystemError(sqlite3_system_errno(db)) : 0;
     const bool refused = err == EACCES || err == EPERM || err == EROFS;
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH ||
         ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && refused)) {
@@ -231,7 +231,7 @@ Check prepareSchema(sqlite3* db, int& rc)
     // doing, not a permission.
     if (sqlite3_db_readonly(db, "main") == 1) {
         const char* file = sqlite3_db_filename(db, "main");
-        if (file != nullptr && ::access(file, W_OK) == 0) {
+        if (file != nullptr && platform::canWrite(platform::pathFromUtf8(file))) {
             return Check::Damaged;
         }
     }

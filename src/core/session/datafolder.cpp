@@ -1,10 +1,10 @@
 #include "session/datafolder.h"
 
+#include "platform/files.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace kalibet::session {
 
@@ -49,13 +49,13 @@ std::optional<DataFolderProblem> makeFolder(const std::filesystem::path& folder)
 bool canCreateFileIn(const std::filesystem::path& folder)
 {
     const std::filesystem::path probe =
-        folder / (".kalibet-prueba-" + std::to_string(static_cast<long>(::getpid())));
-    const int fd = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) {
+        folder / (".kalibet-prueba-" + std::to_string(platform::processId()));
+    platform::File file;
+    if (file.open(probe, platform::File::Mode::CreateNew) != 0) {
         return false;
     }
-    ::close(fd);
-    ::unlink(probe.c_str());
+    (void)file.close();
+    (void)platform::removeFile(probe);
     return true;
 }
 

@@ -3,9 +3,8 @@
 #include "addresses.h"
 #include "storage/reductiontables.h"
 
-#include <cerrno>
 #include <span>
-#include <sys/stat.h>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -132,11 +131,12 @@ std::optional<Message> Session::takeHistoryNotice()
 
 std::optional<Message> Session::checkTablesFile() const
 {
-    struct stat st
-    {};
-    if (::stat(tablesPath().c_str(), &st) != 0) {
+    std::error_code ec;
+    (void)std::filesystem::status(tablesPath(), ec);
+    if (ec) {
         // The error number the user sees is the classic "file not found", 53, for a missing file.
-        return missingFileMessage(errno == ENOENT ? kFileNotFoundError : 75, tablesPath().string());
+        const bool missing = ec == std::errc::no_such_file_or_directory;
+        return missingFileMessage(missing ? kFileNotFoundError : 75, tablesPath().string());
     }
     return std::nullopt;
 }

@@ -1,30 +1,22 @@
 #include "storage/recordfile.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kalibet::storage {
 
 namespace {
 
-IoResult lastError()
-{
-    return IoResult::fromErrno(errno == 0 ? EIO : errno);
-}
+using platform::File;
 
-IoResult writeAllAt(int fd, std::span<const std::uint8_t> data, off_t offset)
+IoResult writeAllAt(File& file, std::span<const std::uint8_t> data, std::uint64_t offset)
 {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t n =
-            ::pwrite(fd, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
+        int err = 0;
+        const long long n =
+            file.writeAt(data.data() + done, data.size() - done, offset + done, err);
         if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return lastError();
+            return IoResult::fromErrno(err);
         }
         if (n == 0) {
             return {IoError::Failed, EIO};
@@ -34,14 +26,12 @@ IoResult writeAllAt(int fd, std::span<const std::uint8_t> data, off_t offset)
     return {};
 }
 
-std::size_t readAllAt(int fd, std::uint8_t* data, std::size_t size, off_t offset)
+std::size_t readAllAt(const File& file, std::uint8_t* data, std::size_t size, std::uint64_t offset)
 {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        int err = 0;
+        const long long n = file.readAt(data + done, size - done, offset + done, err);
         if (n <= 0) {
             break;
         }
@@ -52,35 +42,39 @@ std::size_t readAllAt(int fd, std::uint8_t* data, std::size_t size, off_t offset
 
 void syncFolderOf(const std::filesystem::path& file)
 {
-    const std::filesystem::path folder =
-        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    platform::syncFolder(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
 }
 
 } // namespace
 
+#ifdef _WIN32
+constexpr bool kHoldOpen = false;
+#else
+constexpr bool kHoldOpen = true;
+#endif
+
 RecordFile::RecordFile(RecordFile&& other) noexcept
-    : m_fd(other.m_fd)
+    : m_file(std::move(other.m_file))
+    , m_open(other.m_open)
     , m_writable(other.m_writable)
     , m_recordLength(other.m_recordLength)
     , m_path(std::move(other.m_path))
 {
-    other.m_fd = -1;
+    other.m_open = false;
+    other.m_writable = false;
 }
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept
 {
     if (this != &other) {
         close();
-        m_fd = other.m_fd;
+        m_file = std::move(other.m_file);
+        m_open = other.m_open;
         m_writable = other.m_writable;
         m_recordLength = other.m_recordLength;
         m_path = std::move(other.m_path);
-        other.m_fd = -1;
+        other.m_open = false;
+        other.m_writable = false;
     }
     return *this;
 }
@@ -95,56 +89,77 @@ IoResult RecordFile::open(const std::filesystem::path& path, std::size_t recordL
     close();
     m_path = path;
     m_recordLength = recordLength;
-    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (m_fd >= 0) {
+    IoResult result;
+    if (const int err = m_file.open(path, File::Mode::ReadWriteCreate); err == 0) {
         m_writable = true;
-        return {};
+    } else {
+        result = IoResult::fromErrno(err);
+        (void)m_file.open(path, File::Mode::Read);
+        m_writable = false;
     }
-    const IoResult failure = lastError();
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    m_writable = false;
-    return failure;
+    m_open = m_file.isOpen();
+    if (!kHoldOpen) {
+        (void)m_file.close();
+    }
+    return result;
 }
 
 void RecordFile::close()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-    }
-    m_fd = -1;
+    (void)m_file.close();
+    m_open = false;
     m_writable = false;
+}
+
+File* RecordFile::fileFor(File& scratch) const
+{
+    if (!m_open) {
+        return nullptr;
+    }
+    if (kHoldOpen) {
+        return &m_file;
+    }
+    const File::Mode mode = m_writable ? File::Mode::ReadWrite : File::Mode::Read;
+    return scratch.open(m_path, mode) == 0 ? &scratch : nullptr;
 }
 
 std::size_t RecordFile::recordCount() const
 {
-    if (m_fd < 0 || m_recordLength == 0) {
+    File scratch;
+    const File* file = m_recordLength == 0 ? nullptr : fileFor(scratch);
+    if (file == nullptr) {
         return 0;
     }
-    struct stat st
-    {};
-    if (::fstat(m_fd, &st) != 0 || st.st_size < 0) {
+    const long long size = file->size();
+    if (size < 0) {
         return 0;
     }
-    return static_cast<std::size_t>(st.st_size) / m_recordLength;
+    return static_cast<std::size_t>(size) / m_recordLength;
 }
 
 bool RecordFile::read(std::size_t n, std::vector<std::uint8_t>& out) const
 {
     out.assign(m_recordLength, 0);
-    if (m_fd < 0 || n == 0) {
+    File scratch;
+    const File* file = n == 0 ? nullptr : fileFor(scratch);
+    if (file == nullptr) {
         return false;
     }
-    const auto offset = static_cast<off_t>((n - 1) * m_recordLength);
-    return readAllAt(m_fd, out.data(), m_recordLength, offset) == m_recordLength;
+    const std::uint64_t offset = (n - 1) * m_recordLength;
+    return readAllAt(*file, out.data(), m_recordLength, offset) == m_recordLength;
 }
 
 std::vector<std::uint8_t> RecordFile::readAll() const
 {
     std::vector<std::uint8_t> out(recordCount() * m_recordLength);
-    if (!out.empty()) {
-        const std::size_t got = readAllAt(m_fd, out.data(), out.size(), 0);
-        out.resize(got - got % m_recordLength);
+    File scratch;
+    const File* file = out.empty() ? nullptr : fileFor(scratch);
+    if (file == nullptr) {
+        out.clear();
+        return out;
     }
+    const std::size_t got = readAllAt(*file, out.data(), out.size(), 0);
+    out.resize(got - got % m_recordLength);
     return out;
 }
 
@@ -168,7 +183,7 @@ IoResult RecordFile::write(std::size_t n, std::span<const std::uint8_t> record)
 
 IoResult RecordFile::writeRun(std::size_t n, std::span<const std::uint8_t> records)
 {
-    if (m_fd < 0) {
+    if (!m_open) {
         return {IoError::Failed, EBADF};
     }
     if (!m_writable) {
@@ -177,12 +192,17 @@ IoResult RecordFile::writeRun(std::size_t n, std::span<const std::uint8_t> recor
     if (n == 0 || records.size() % m_recordLength != 0) {
         return {IoError::Failed, EINVAL};
     }
-    const auto offset = static_cast<off_t>((n - 1) * m_recordLength);
-    if (IoResult r = writeAllAt(m_fd, records, offset); !r) {
+    File scratch;
+    File* file = fileFor(scratch);
+    if (file == nullptr) {
+        return IoResult::fromErrno(scratch.open(m_path, File::Mode::ReadWrite));
+    }
+    const std::uint64_t offset = (n - 1) * m_recordLength;
+    if (IoResult r = writeAllAt(*file, records, offset); !r) {
         return r;
     }
-    if (::fdatasync(m_fd) != 0) {
-        return lastError();
+    if (const int err = file->syncData(); err != 0) {
+        return IoResult::fromErrno(err);
     }
     return {};
 }
@@ -191,22 +211,26 @@ IoResult replaceFileAtomically(const std::filesystem::path& target,
                                const std::filesystem::path& temporary,
                                std::span<const std::uint8_t> content)
 {
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return lastError();
+    File file;
+    if (const int err = file.open(temporary, File::Mode::WriteTruncate); err != 0) {
+        return IoResult::fromErrno(err);
     }
-    IoResult result = writeAllAt(fd, content, 0);
-    if (result && ::fsync(fd) != 0) {
-        result = lastError();
+    IoResult result = writeAllAt(file, content, 0);
+    if (result) {
+        if (const int err = file.sync(); err != 0) {
+            result = IoResult::fromErrno(err);
+        }
     }
-    if (::close(fd) != 0 && result) {
-        result = lastError();
+    if (const int err = file.close(); err != 0 && result) {
+        result = IoResult::fromErrno(err);
     }
-    if (result && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        result = lastError();
+    if (result) {
+        if (const int err = platform::replaceFile(temporary, target); err != 0) {
+            result = IoResult::fromErrno(err);
+        }
     }
     if (!result) {
-        ::unlink(temporary.c_str());
+        (void)platform::removeFile(temporary);
         return result;
     }
     syncFolderOf(target);
@@ -227,41 +251,36 @@ IoResult copyFileAtomically(const std::filesystem::path& source,
 IoResult readWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out)
 {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return lastError();
+    File file;
+    if (const int err = file.open(path, File::Mode::Read); err != 0) {
+        return IoResult::fromErrno(err);
     }
-    std::uint8_t chunk[65536];
+    std::vector<std::uint8_t> chunk(65536);
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        int err = 0;
+        const long long n = file.read(chunk.data(), chunk.size(), err);
         if (n < 0) {
-            const IoResult r = lastError();
-            ::close(fd);
-            return r;
+            return IoResult::fromErrno(err);
         }
         if (n == 0) {
             break;
         }
-        out.insert(out.end(), chunk, chunk + n);
+        out.insert(out.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
     }
-    ::close(fd);
     return {};
 }
 
 IoResult removeFile(const std::filesystem::path& path)
 {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        return lastError();
+    if (const int err = platform::removeFile(path); err != 0 && err != ENOENT) {
+        return IoResult::fromErrno(err);
     }
     return {};
 }
 
 bool folderIsWritable(const std::filesystem::path& folder)
 {
-    return ::access(folder.c_str(), W_OK) == 0;
+    return platform::canWrite(folder);
 }
 
 } // namespace kalibet::storage

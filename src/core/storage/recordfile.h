@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files.h"
 #include "storage/ioresult.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ public:
     /// folder refuses writing, an existing file is still opened read-only.
     IoResult open(const std::filesystem::path& path, std::size_t recordLength);
     void close();
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_open; }
     bool isWritable() const { return m_writable; }
     const std::filesystem::path& path() const { return m_path; }
     std::size_t recordLength() const { return m_recordLength; }
@@ -51,7 +52,15 @@ public:
     IoResult writeRun(std::size_t n, std::span<const std::uint8_t> records);
 
 private:
-    int m_fd = -1;
+    /// The file for one operation: the one held open, or on Windows `scratch` opened for it.
+    /// Null when the file cannot be opened.
+    platform::File* fileFor(platform::File& scratch) const;
+
+    /// Held open from open() to close() on POSIX systems. On Windows it stays closed and each
+    /// operation opens the file: Windows refuses to rename a file over one that any handle
+    /// holds, and the program replaces its files while others of its objects have them open.
+    mutable platform::File m_file;
+    bool m_open = false;
     bool m_writable = false;
     std::size_t m_recordLength = 0;
     std::filesystem::path m_path;

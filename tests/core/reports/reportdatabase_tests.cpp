@@ -1,5 +1,6 @@
 #include "childprocess.h"
 #include "domain/calendar.h"
+#include "platform/files.h"
 #include "reports/reportdatabase.h"
 #include "tempdir.h"
 
@@ -27,7 +28,8 @@ std::vector<std::string> query(const std::filesystem::path& file, const char* sq
 {
     sqlite3* db = nullptr;
     std::vector<std::string> out;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(kalibet::platform::utf8Path(file).c_str(), &db, SQLITE_OPEN_READONLY,
+                        nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
             while (sqlite3_step(s) == SQLITE_ROW) {
@@ -45,7 +47,7 @@ std::vector<std::string> query(const std::filesystem::path& file, const char* sq
 void exec(const std::filesystem::path& file, const char* sql)
 {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(kalibet::platform::utf8Path(file).c_str(), &db), SQLITE_OK);
     char* err = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
     sqlite3_free(err);
@@ -336,6 +338,9 @@ TEST(ReportDatabase, MissingTableOrRowIsCreatedWithoutSettingTheFileAside)
 
 TEST(ReportDatabase, WriteOnAFullDiskLeavesTheDatabaseAsItWas)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     TempDir dir;
     const ReportDatabase db(dir.path());
     const std::vector<std::string> before = {" 1- 2- 3- 4- 5- 6"};
@@ -360,12 +365,16 @@ TEST(ReportDatabase, WriteOnAFullDiskLeavesTheDatabaseAsItWas)
     EXPECT_EQ(data.numeros, before);
     EXPECT_EQ(data.pena.Nombre, "Antes");
     EXPECT_FALSE(dir.exists("Kalibet.db.bad"));
+#endif
 }
 
 // The copy of the peña shown goes in whole or not at all: a failed write never leaves one peña's
 // bets under another peña's header.
 TEST(ReportDatabase, ThePenaCopyIsWrittenWholeOrNotAtAll)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     TempDir dir;
     const ReportDatabase db(dir.path());
     const std::vector<std::string> before = {" 1- 2- 3- 4- 5- 6", " 7- 8- 9-10-11-12"};
@@ -414,10 +423,14 @@ TEST(ReportDatabase, ThePenaCopyIsWrittenWholeOrNotAtAll)
     ASSERT_TRUE(db.readPena(data).ok());
     EXPECT_EQ(data.numeros, after);
     EXPECT_EQ(data.pena.Nombre, "Después");
+#endif
 }
 
 TEST(ReportDatabase, ReadOnlyFolderReportsPermissionDeniedAndChangesNothing)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     TempDir dir;
     const ReportDatabase db(dir.path());
     ASSERT_TRUE(db.writeInforme("antes").ok());
@@ -440,6 +453,7 @@ TEST(ReportDatabase, ReadOnlyFolderReportsPermissionDeniedAndChangesNothing)
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(dir.read("Kalibet.db"), bytes);
+#endif
 }
 
 TEST(ReportDatabase, MessagesForAFailedWrite)

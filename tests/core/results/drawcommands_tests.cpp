@@ -245,11 +245,13 @@ struct ReadOnlyFolder
         // A good import candidate, readable by anyone.
         candidate = kt::encodeArchive(daily(domain::dayCountFromCivil(2025, 2, 1), 2));
         dir.write("candidate.dat", candidate);
+#ifndef _WIN32
         for (const char* name :
              {storage::DrawArchive::kFileName, storage::PenaFile::kFileName, "candidate.dat"}) {
             ::chmod((dir / name).c_str(), 0444);
         }
         ::chmod(dir.path().c_str(), 0555);
+#endif
     }
 };
 
@@ -277,6 +279,9 @@ struct Opened
 // message and the error number of a refused write (70).
 TEST(DrawCommands, ReadOnlyFolderChangesNothing)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     session::Message importRefused = kRejected;
     importRefused.text += " Error 70";
     struct Case
@@ -346,4 +351,5 @@ TEST(DrawCommands, ReadOnlyFolderChangesNothing)
             EXPECT_FALSE(f.dir.exists(name)) << name;
         }
     }
+#endif
 }

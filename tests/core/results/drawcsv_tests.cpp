@@ -402,6 +402,9 @@ TEST(ImportDrawsCsv, AMessageBoxForTheWindow)
 
 TEST(ImportDrawsCsv, AFolderThatRefusesWritingChangesNothing)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     kt::ArchiveFolder folder({draw(2025, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8})});
     folder.archive.close();
     const std::vector<std::uint8_t> before = folder.bytes();
@@ -422,6 +425,7 @@ TEST(ImportDrawsCsv, AFolderThatRefusesWritingChangesNothing)
     ASSERT_TRUE(child.exited);
     EXPECT_EQ(child.exitCode, 0);
     EXPECT_EQ(folder.bytes(), before);
+#endif
 }
 
 // The prize amounts travel with the draws: written as five optional columns in cents, read back

@@ -12,9 +12,11 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
+#ifndef _WIN32
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace storage = kalibet::storage;
 namespace kt = kalibet::testing;
@@ -150,6 +152,9 @@ TEST(EscrutaFiles, PenaFileStaysUsable)
 // file is as before the run, and the next run counts every draw exactly once.
 TEST(EscrutaFiles, RunStoppedWhileWritingLeavesTheFileWhole)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     const Data data = makeData();
     TempDir reference;
     prepare(reference, data);
@@ -186,12 +191,16 @@ TEST(EscrutaFiles, RunStoppedWhileWritingLeavesTheFileWhole)
         runIn(dir.path(), 2000);
         EXPECT_EQ(dir.read("kaliapu.dat"), counted);
     }
+#endif
 }
 
 // Killed at any moment of the run: the file holds either none of the run's changes or all of
 // them, never counters without their Dia2.
 TEST(EscrutaFiles, KilledAtAnyMomentCountsNothingTwice)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     const Data data = makeData();
     TempDir reference;
     prepare(reference, data);
@@ -229,12 +238,16 @@ TEST(EscrutaFiles, KilledAtAnyMomentCountsNothingTwice)
         EXPECT_EQ(dir.read("kaliapu.dat"), counted) << "try " << i;
     }
     EXPECT_EQ(before + afterRun, kTries);
+#endif
 }
 
 // A folder the program may not write: the run still shows its lists, nothing changes on disk, and
 // the UI gets the "Error de permiso" message.
 TEST(EscrutaFiles, ReadOnlyFolderReportsPermission)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << kt::kPosixOnly;
+#else
     TempDir dir;
     const Data data = makeData();
     prepare(dir, data);
@@ -253,6 +266,7 @@ TEST(EscrutaFiles, ReadOnlyFolderReportsPermission)
     ASSERT_TRUE(child.exited);
     EXPECT_EQ(child.exitCode, 0);
     EXPECT_EQ(dir.read("kaliapu.dat"), data.penaBytes);
+#endif
 }
 
 // escruta2 alone on the files (after a peña deletion) stores its own changes the same way.
