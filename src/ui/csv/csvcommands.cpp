@@ -6,6 +6,7 @@
 #include "storage/penacsv.h"
 #include "widgets/dialogs.h"
 #include "widgets/filechooser.h"
+#include "widgets/qtext.h"
 
 namespace kalibet::ui {
 
@@ -64,7 +65,7 @@ results::CommandOutcome CsvCommands::importDraws(QWidget* parent)
     if (chosen.isEmpty()) {
         return {};
     }
-    return imported(parent, chosen.toStdString(), false);
+    return imported(parent, fsPath(chosen), false);
 }
 
 void CsvCommands::exportDraws(QWidget* parent)
@@ -80,7 +81,7 @@ void CsvCommands::exportDraws(QWidget* parent)
     if (chosen.isEmpty()) {
         return;
     }
-    const std::filesystem::path path = chosen.toStdString();
+    const std::filesystem::path path = fsPath(chosen);
     // The prize amounts go along as five more columns when the program holds any.
     const money::AmountsByDate& amounts = m_session.amounts().amounts();
     const storage::IoResult r = results::writeCsvFile(
@@ -103,7 +104,7 @@ void CsvCommands::exportPenas(QWidget* parent)
     if (chosen.isEmpty()) {
         return;
     }
-    const std::filesystem::path path = chosen.toStdString();
+    const std::filesystem::path path = fsPath(chosen);
     const storage::IoResult r = results::writeCsvFile(path, storage::writePenasCsv(penas));
     m_dialogs.message(parent,
                       r ? results::exportedMessage(kExportPenasTitle, penas.size(), "peñas", path)
@@ -124,7 +125,7 @@ void CsvCommands::exportSummary(QWidget* parent)
     if (chosen.isEmpty()) {
         return;
     }
-    const std::filesystem::path path = chosen.toStdString();
+    const std::filesystem::path path = fsPath(chosen);
     const std::vector<money::PenaMoney> money = m_session.moneyBook().moneyOfAll(
         penas, m_session.archive().draws(), m_session.amounts().amounts(),
         m_session.settings.pricePerBet);

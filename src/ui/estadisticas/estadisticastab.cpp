@@ -153,7 +153,7 @@ void EstadisticasTab::importDraws()
         }
         return;
     }
-    applyCommand(results::importDrawFile(m_session.archive(), chosen.toStdString()));
+    applyCommand(results::importDrawFile(m_session.archive(), fsPath(chosen)));
 }
 
 void EstadisticasTab::deleteAllDrawsCommand()

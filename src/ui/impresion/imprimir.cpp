@@ -319,7 +319,7 @@ bool Imprimir::saveAsPdf()
         return false;
     }
     std::error_code ec;
-    std::filesystem::rename(partial.toStdString(), path.toStdString(), ec);
+    std::filesystem::rename(fsPath(partial), fsPath(path), ec);
     if (ec) {
         QFile::remove(partial);
         m_dialogs.message(this, printing::pdfFailedMessage(utf8(path)));

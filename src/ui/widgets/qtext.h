@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,13 @@ inline QString qs(std::string_view utf8)
 inline std::string utf8(const QString& text)
 {
     return text.toStdString();
+}
+
+/// A file name the user chose, as a path: through UTF-16, so that an accented name reaches the
+/// file system whole on Windows as on Linux.
+inline std::filesystem::path fsPath(const QString& name)
+{
+    return std::filesystem::path(name.toStdU16String());
 }
 
 } // namespace kalibet::ui
