@@ -27,8 +27,17 @@ public:
     QPushButton* abrirNavegador = nullptr; ///< "Abrir en el navegador"
     QPushButton* cerrar = nullptr;         ///< "Cerrar"
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    /// Each picture as wide as it is, or as the page where the page is narrower (the browser
+    /// knows no CSS max-width): the guide never scrolls sideways.
+    void fitPictures();
+    void scalePictures(int room);
+
     Dialogs& m_dialogs;
+    int m_fittedTo = -1;
 };
 
 } // namespace kalibet::ui

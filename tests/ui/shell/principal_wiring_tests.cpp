@@ -416,6 +416,18 @@ private Q_SLOTS:
         QVERIFY2(!html.contains(QStringLiteral("http://")) &&
                      !html.contains(QStringLiteral("https://")),
                  "the guide reads offline");
+
+        // In the program's window its pictures (the main window's is 1240 px wide) fit the page:
+        // it never scrolls sideways, at its usual size or narrower.
+        testing::FakeDialogs dialogs;
+        ui::Guia guia(guide, dialogs);
+        guia.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&guia));
+        for (const int width : {960, 640}) {
+            guia.resize(width, 700);
+            QCoreApplication::processEvents();
+            QTRY_COMPARE(guia.browser->horizontalScrollBar()->maximum(), 0);
+        }
     }
 
     void theMailPictureAndItsLabelOpenAMail()
