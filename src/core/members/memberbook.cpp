@@ -184,7 +184,7 @@ Outcome MemberBook::load(int position, PenaMembers& out)
         return fail("leer los socios");
     }
     if (!damaged) {
-        Statement p(db, "SELECT p.id, p.member_id, p.day, p.cents, p.concepto FROM payment p"
+        Statement p(db, "SELECT p.id, p.member_id, p.day, p.cents, p.concept FROM payment p"
                         " JOIN member m ON m.id = p.member_id WHERE m.pena_id = ?1"
                         " ORDER BY p.day, p.id");
         p.bind(1, *pena);
@@ -394,7 +394,7 @@ Outcome MemberBook::addPayment(int position, const Payment& payment)
         return refused("la peña no tiene ese socio");
     }
     Statement ins(db,
-                  "INSERT INTO payment (member_id, day, cents, concepto) VALUES (?1, ?2, ?3, ?4)");
+                  "INSERT INTO payment (member_id, day, cents, concept) VALUES (?1, ?2, ?3, ?4)");
     ins.bind(1, payment.memberId)
         .bind(2, static_cast<std::int64_t>(payment.date))
         .bind(3, payment.cents)

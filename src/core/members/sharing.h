@@ -31,9 +31,11 @@ struct Holder
 /// Each takes the whole cents of his exact part; the cents left over (fewer than the holders) go
 /// one each to those whose exact part has the largest fraction of a cent once what they were
 /// given above or below their exact parts in the earlier calls is counted (their carry): so a
-/// holder who took a leftover cent gives way to the others next time, and over many calls nobody
-/// drifts a cent away from his exact share. Equal claims go to the holder with most shares, then
-/// the one who joined first, then by name, then by id. The carries are updated.
+/// holder who took a leftover cent gives way to the others next time: over many calls among the
+/// same holders nobody drifts a cent away from the sum of his exact parts (nor two cents while
+/// holders come and go, since what one carried when he left goes with him). Equal claims go to the
+/// holder with most shares, then the one who joined first, then by name, then by id. The carries
+/// are updated.
 std::vector<std::int64_t> shareCents(std::int64_t total, std::vector<Holder>& holders,
                                      std::span<const std::size_t> active);
 
