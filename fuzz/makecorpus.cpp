@@ -4,6 +4,7 @@
 #include "answers.h"
 #include "domain/text1252.h"
 #include "fuzzsupport.h"
+#include "members/memberbook.h"
 #include "money/amountsfile.h"
 #include "money/history.h"
 #include "realanswers.h"
@@ -19,7 +20,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -369,6 +372,61 @@ int main(int argc, char** argv)
         seed("moneyhistory", "empty", Bytes{});
         fs::remove_all(folder);
     }
+
+    // The members beside the history: two peñas, members of each (one who left), payments (one
+    // money given back), as the program writes them.
+    {
+        const fs::path folder = fs::temp_directory_path() / "kalibet-corpus-members";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        {
+            money::MoneyHistory kept(folder);
+            (void)kept.open();
+            std::vector<storage::PenaRecord> two(2);
+            for (storage::PenaRecord& p : two) {
+                p.Nombre = "Una";
+                p.Diasajugar = "Todos";
+                p.NumApuestas = 1;
+                p.Apuestas[0] = {1, 2, 3, 4, 5, 6};
+                p.Dia1 = 45000;
+            }
+            two[1].Apuestas[0] = {7, 8, 9, 10, 11, 12};
+            (void)kept.sync(two, 45001.5);
+            members::MemberBook book(kept);
+            const auto add = [&book](int pena, const char* name, std::int64_t shares,
+                                     std::optional<domain::DayCount> left) {
+                members::Member m;
+                m.name = name;
+                m.shares = shares;
+                m.joined = 45000;
+                m.left = left;
+                m.note = "nota";
+                return book.addMember(pena, m).id;
+            };
+            const std::int64_t ana = add(1, "Ana", 1, std::nullopt);
+            (void)add(1, "Íñigo", 3, 45010);
+            const std::int64_t pepe = add(2, "Pepe", 2, std::nullopt);
+            for (const auto& [pena, member, cents] :
+                 {std::tuple{1, ana, std::int64_t{1250}}, std::tuple{1, ana, std::int64_t{-300}},
+                  std::tuple{2, pepe, std::int64_t{500}}}) {
+                members::Payment p;
+                p.memberId = member;
+                p.date = 45005;
+                p.cents = cents;
+                p.concepto = "enero";
+                (void)book.addPayment(pena, p);
+            }
+        }
+        Bytes file;
+        (void)storage::readWholeFile(folder / money::MoneyHistory::kFileName, file);
+        seed("members", "written", file);
+        fs::remove_all(folder);
+    }
+    seed("memberscsv", "organiser-list",
+         bytesOf("Peña;Nombre;Participaciones;Desde\r\nOFICINA;Ana;1\r\noficina;\"Pérez; "
+                 "Juan\";2;13/01/2025\r\nBAR;Pepe;1\r\nOFICINA;;0\r\nOFICINA;Eva;dos;31/02/2025"));
+    seed("memberscsv", "windows-1252",
+         bytesOf(domain::toWindows1252("OFICINA;Íñigo;3\nOFICINA;ÍÑIGO;1;;\n")));
 
     // The service's answers for their amounts: its own shape, and draws without a breakdown or
     // with amounts in every form the reader takes or refuses.

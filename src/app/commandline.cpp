@@ -1,6 +1,9 @@
 #include "commandline.h"
 
 #include "domain/clock.h"
+#include "members/memberbook.h"
+#include "members/memberscsv.h"
+#include "members/statement.h"
 #include "money/amountsfile.h"
 #include "money/moneybook.h"
 #include "money/summarycsv.h"
@@ -17,6 +20,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +46,14 @@ constexpr std::string_view kUsage =
     "                        peña: nombre, tipo, apuestas, días, creación, sorteos jugados,\n"
     "                        aciertos de 3, 4, 5, 5+C y 6, euros ganados, gastados, balance y\n"
     "                        sorteos sin importe; separados por punto y coma)\n"
+    "  --members-csv ARCHIVO escribe las cuentas de los socios de las peñas en un archivo CSV\n"
+    "                        (una línea por socio: peña, socio, participaciones, pagado, parte\n"
+    "                        del gasto, parte de los premios y balance; separados por punto y\n"
+    "                        coma)\n"
+    "  --import-members ARCHIVO\n"
+    "                        añade a las peñas los socios de un archivo CSV (una línea por\n"
+    "                        socio: peña;nombre;participaciones[;desde], desde dd/mm/aaaa o el\n"
+    "                        día de creación de la peña) y muestra el resumen\n"
     "  -h, --help            muestra esta ayuda\n"
     "  --version             muestra el nombre y la versión del programa\n"
     "\n"
@@ -212,6 +224,113 @@ int summaryCsv(const std::filesystem::path& file, const std::filesystem::path& d
     return 0;
 }
 
+/// The peña file's records and the history in step with them, as the window keeps them.
+struct OpenPenas
+{
+    std::vector<storage::PenaRecord> penas;
+    std::unique_ptr<money::MoneyBook> book;
+};
+
+/// Opens the peñas and their history for an order on the members; the reason on standard error
+/// when it cannot.
+std::optional<OpenPenas> openPenas(const std::filesystem::path& dataPath)
+{
+    storage::PenaFile penaFile(dataPath);
+    if (const storage::IoResult r = penaFile.open(); !r) {
+        print(stderr, session::storageFailureMessage(r, "abrir el archivo de peñas").text + "\n");
+        return std::nullopt;
+    }
+    OpenPenas open;
+    open.penas = penaFile.readAll();
+    penaFile.close();
+    open.book = std::make_unique<money::MoneyBook>(dataPath);
+    for (const money::HistoryResult& r :
+         {open.book->open(), open.book->penasChanged(open.penas, money::localMoment())}) {
+        if (!r.ok) {
+            // Without the history there are no members to read or to add to.
+            print(stderr, money::historyMessage(r).text + "\n");
+            return std::nullopt;
+        }
+        if (!r.setAsideAs.empty()) {
+            print(stderr, money::historyMessage(r).text + "\n");
+        }
+    }
+    return open;
+}
+
+int membersCsv(const std::filesystem::path& file, const std::filesystem::path& dataPath)
+{
+    ui::InstanceLock lock(dataPath);
+    if (!lock.tryLock()) {
+        print(stderr, session::alreadyRunningMessage().text + "\n");
+        return 1;
+    }
+    storage::DrawArchive archive(dataPath);
+    if (const storage::IoResult r = archive.open(); !r) {
+        print(stderr, session::storageFailureMessage(r, "abrir el archivo de sorteos").text + "\n");
+        return 1;
+    }
+    money::PrizeAmountsFile amounts(dataPath);
+    if (const money::PrizeAmountsFile::LoadResult loaded = amounts.load(); loaded.setAside) {
+        print(stderr, money::amountsLoadMessage(loaded).text + "\n");
+    }
+    std::optional<OpenPenas> open = openPenas(dataPath);
+    if (!open) {
+        return 1;
+    }
+    members::MemberBook book(open->book->history());
+    std::vector<members::PenaMembers> all;
+    if (const members::Outcome loaded = book.loadAll(open->penas.size(), all);
+        !loaded || !loaded.setAsideAs.empty()) {
+        print(stderr, members::membersMessage(loaded).text + "\n");
+        if (!loaded) {
+            return 1;
+        }
+        // The set-aside file's peñas are adopted again by the new history.
+        (void)open->book->penasChanged(open->penas, money::localMoment());
+    }
+    const money::PricedDraws priced(archive.draws(), amounts.amounts());
+    const double price = storedPrice(dataPath);
+    std::vector<members::PenaStatement> statements(open->penas.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < open->penas.size(); ++i) {
+        if (all[i].empty()) {
+            continue;
+        }
+        const money::PenaMoney money = open->book->moneyOf(
+            priced, open->penas[i], static_cast<int>(i + 1), price, false, true);
+        statements[i] = members::statementOf(money, all[i]);
+        count += statements[i].members.size();
+    }
+    archive.close();
+    const storage::IoResult written =
+        results::writeCsvFile(file, members::writeMembersCsv(open->penas, statements));
+    if (!written) {
+        print(stderr, results::exportFailedMessage("Exportar socios", written, file).text + "\n");
+        return 1;
+    }
+    print(stdout, "Cuentas de " + std::to_string(count) + (count == 1 ? " socio" : " socios") +
+                      " guardadas en " + file.string() + ".\n");
+    return 0;
+}
+
+int importMembers(const std::filesystem::path& file, const std::filesystem::path& dataPath)
+{
+    ui::InstanceLock lock(dataPath);
+    if (!lock.tryLock()) {
+        print(stderr, session::alreadyRunningMessage().text + "\n");
+        return 1;
+    }
+    std::optional<OpenPenas> open = openPenas(dataPath);
+    if (!open) {
+        return 1;
+    }
+    members::MemberBook book(open->book->history());
+    const members::MembersImport result = members::importMembersCsvFile(book, open->penas, file);
+    print(result.ok ? stdout : stderr, members::importText(result));
+    return result.ok ? 0 : 1;
+}
+
 } // namespace
 
 CommandLineRequest parseCommandLine(const std::vector<std::string_view>& args)
@@ -259,7 +378,8 @@ CommandLineRequest parseCommandLine(const std::vector<std::string_view>& args)
             if (const auto folder = value("una carpeta")) {
                 r.dataDir = std::filesystem::path(*folder);
             }
-        } else if (name == "--import-csv" || name == "--summary-csv") {
+        } else if (name == "--import-csv" || name == "--summary-csv" || name == "--members-csv" ||
+                   name == "--import-members") {
             const auto file = value("un archivo");
             if (!file) {
                 continue;
@@ -270,7 +390,10 @@ CommandLineRequest parseCommandLine(const std::vector<std::string_view>& args)
                 continue;
             }
             orderName = name;
-            r.order = name == "--import-csv" ? Order::ImportCsv : Order::SummaryCsv;
+            r.order = name == "--import-csv"    ? Order::ImportCsv
+                      : name == "--summary-csv" ? Order::SummaryCsv
+                      : name == "--members-csv" ? Order::MembersCsv
+                                                : Order::ImportMembers;
             r.file = std::filesystem::path(*file);
         } else if (const QtOption* qt = qtOption(arg)) {
             if (qt->takesValue && arg.find('=') == std::string_view::npos) {
@@ -329,6 +452,8 @@ std::optional<int> runCommandLine(int argc, char* argv[])
     }
     case Order::ImportCsv:
     case Order::SummaryCsv:
+    case Order::MembersCsv:
+    case Order::ImportMembers:
         break;
     }
     QCoreApplication app(argc, argv);
@@ -336,8 +461,16 @@ std::optional<int> runCommandLine(int argc, char* argv[])
     if (!chosen) {
         return 1;
     }
-    return request.order == Order::ImportCsv ? importCsv(request.file, chosen->data)
-                                             : summaryCsv(request.file, chosen->data);
+    switch (request.order) {
+    case Order::ImportCsv:
+        return importCsv(request.file, chosen->data);
+    case Order::MembersCsv:
+        return membersCsv(request.file, chosen->data);
+    case Order::ImportMembers:
+        return importMembers(request.file, chosen->data);
+    default:
+        return summaryCsv(request.file, chosen->data);
+    }
 }
 
 } // namespace kalibet::app

@@ -13,11 +13,13 @@ struct CommandLineRequest
 {
     enum class Order
     {
-        Window,     ///< no order of ours: the window opens
-        Help,       ///< --help, -h
-        Version,    ///< --version
-        ImportCsv,  ///< --import-csv FILE
-        SummaryCsv, ///< --summary-csv FILE
+        Window,        ///< no order of ours: the window opens
+        Help,          ///< --help, -h
+        Version,       ///< --version
+        ImportCsv,     ///< --import-csv FILE
+        SummaryCsv,    ///< --summary-csv FILE
+        MembersCsv,    ///< --members-csv FILE
+        ImportMembers, ///< --import-members FILE
     };
     Order order = Order::Window;
     std::filesystem::path file;                   ///< the file of --import-csv, --summary-csv
@@ -34,8 +36,9 @@ struct CommandLineRequest
 CommandLineRequest parseCommandLine(const std::vector<std::string_view>& args);
 
 /// Runs what the arguments ask for when it needs no window: a usage error, --help, --version,
-/// --import-csv FILE and --summary-csv FILE. Returns the exit status then (0 done, 1 refused,
-/// 2 usage error); nothing when the program should open its window as usual.
+/// --import-csv FILE, --summary-csv FILE, --members-csv FILE and --import-members FILE. Returns the
+/// exit status then (0 done, 1 refused, 2 usage error); nothing when the program should open its
+/// window as usual.
 std::optional<int> runCommandLine(int argc, char* argv[]);
 
 /// The folder given with --data-dir DIR (or --data-dir=DIR), if any.

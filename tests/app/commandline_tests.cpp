@@ -1,7 +1,7 @@
 // The command line of the built program: kalibet --help, --version, --import-csv FILE,
-// --summary-csv FILE, --data-dir and the usage errors. The program is run from a copy in a
-// temporary folder, since it works on the folder it runs from when it can write there; the user's
-// data folder is a temporary one too (XDG_DATA_HOME).
+// --summary-csv FILE, --members-csv FILE, --import-members FILE, --data-dir and the usage errors.
+// The program is run from a copy in a temporary folder, since it works on the folder it runs from
+// when it can write there; the user's data folder is a temporary one too (XDG_DATA_HOME).
 
 #include "domain/text1252.h"
 #include "money/amountsfile.h"
@@ -173,6 +173,10 @@ TEST_F(CommandLine, UsageErrorsEndWithStatusTwoAndOneLineWithoutAWindow)
         {"--help --bogus", "Opción desconocida: «--bogus»." + help},
         {"--import-csv", "--import-csv necesita un archivo." + help},
         {"--summary-csv", "--summary-csv necesita un archivo." + help},
+        {"--members-csv", "--members-csv necesita un archivo." + help},
+        {"--import-members=", "--import-members necesita un archivo." + help},
+        {"--import-members " + draws + " --members-csv " + quoted("socios.csv"),
+         "Sólo se puede dar una orden: --import-members o --members-csv." + help},
         {"--import-csv=", "--import-csv necesita un archivo." + help},
         {"--data-dir", "--data-dir necesita una carpeta." + help},
         {"--import-csv " + draws + " --data-dir=", "--data-dir necesita una carpeta." + help},
@@ -281,8 +285,9 @@ TEST_F(CommandLine, HelpAndTheManualPageListTheSameOptions)
         }
     }
     const std::set<std::string> inHelp = optionsIn(helpLines);
-    EXPECT_EQ(inHelp, (std::set<std::string>{"--data-dir", "--import-csv", "--summary-csv", "-h",
-                                             "--help", "--version"}));
+    EXPECT_EQ(inHelp,
+              (std::set<std::string>{"--data-dir", "--import-csv", "--summary-csv", "--members-csv",
+                                     "--import-members", "-h", "--help", "--version"}));
     EXPECT_EQ(optionsIn(pageLines), inHelp);
     // The page's header names the program's version.
     EXPECT_NE(page.find(".TH KALIBET 1 "), std::string::npos);
@@ -513,4 +518,106 @@ TEST_F(CommandLine, SummaryCsvGivesEachPenasMoney)
     const Outcome noFolder = run("--summary-csv " + quoted("no/such/folder.csv"));
     EXPECT_EQ(noFolder.status, 1);
     EXPECT_TRUE(noFolder.err.starts_with("No se ha podido guardar")) << noFolder.err;
+}
+
+// The members of the peñas through the command line, over the real draws up to 21/01/2025 at
+// 0,50 a bet and the amounts of tests/core/members/statement_tests.cpp (24,80 for a 4 on 06/01;
+// none for 20/01 and 21/01). OFICINA plays two bets every day from 06/01: 16 draws of 1,00;
+// 24,80 won on 06/01 and a 3 pending on 20/01. Its members Ana, Blas and Carmen of 1, 2 and 3
+// shares from 06/01 (worked out there): spend 2,67 / 5,33 / 8,00, prizes 4,13 / 8,27 / 12,40,
+// nothing paid: balances 1,46 / 2,94 / 4,40. The two peñas named BAR cannot be told apart.
+TEST_F(CommandLine, MembersAreImportedAndTheirAccountsWritten)
+{
+    namespace storage = kalibet::storage;
+    using kalibet::domain::dayCountFromCivil;
+    std::vector<storage::DrawRecord> draws = kalibet::testing::loadRealDraws();
+    std::erase_if(draws, [](const storage::DrawRecord& d) {
+        return d.drawDate > dayCountFromCivil(2025, 1, 21);
+    });
+    m_data.write("kalinume.dat", kalibet::testing::encodeArchive(draws));
+    kalibet::money::AmountsByDate amounts;
+    for (int day = 6; day <= 19; ++day) {
+        amounts[dayCountFromCivil(2025, 1, day)] =
+            kalibet::money::PrizeAmounts{{60000000, 6000000, 150000, day == 6 ? 2480 : 3000, 400}};
+    }
+    m_data.write("kalipremios.csv", kalibet::money::writeAmountsCsv(amounts));
+    storage::SettingsRecord settings;
+    settings.pricePerBet = 0.5F;
+    settings.webAddress = "www.kalibet.example";
+    m_data.write("knums.ini", storage::encodeSettings(settings));
+    std::vector<storage::PenaRecord> penas(3);
+    penas[0].Nombre = "OFICINA";
+    penas[0].NumApuestas = 2;
+    penas[0].Apuestas[0] = {8, 31, 32, 36, 1, 2};
+    penas[0].Apuestas[1] = {1, 2, 12, 5, 11, 13};
+    penas[1].Nombre = "BAR";
+    penas[1].NumApuestas = 1;
+    penas[1].Apuestas[0] = {1, 2, 3, 4, 5, 6};
+    penas[2] = penas[1];
+    penas[2].Apuestas[0] = {7, 8, 9, 10, 11, 12};
+    for (storage::PenaRecord& p : penas) {
+        p.Diasajugar = "Todos";
+        p.Dia1 = dayCountFromCivil(2025, 1, 6);
+    }
+    m_data.write("kaliapu.dat", storage::encodePenas(penas));
+    // As a spreadsheet saves it: Windows-1252, CRLF, a header.
+    m_scratch.write("socios.csv", kalibet::domain::toWindows1252("Peña;Nombre;Participaciones\r\n"
+                                                                 "OFICINA;Ana;1\r\n"
+                                                                 "OFICINA;Blas;2;06/01/2025\r\n"
+                                                                 "Oficina;Carmen;3\r\n"
+                                                                 "BAR;Pepe;1\r\n"
+                                                                 "OFICINA;;1\r\n"
+                                                                 "OFICINA;Dani;0\r\n"
+                                                                 "OFICINA;Eva;dos\r\n"
+                                                                 "OFICINA;ana;1\r\n"));
+    const Outcome imported = run("--import-members " + quoted("socios.csv"));
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_TRUE(imported.err.empty()) << imported.err;
+    EXPECT_EQ(
+        imported.out,
+        "Socios añadidos: 3\n"
+        "Líneas rechazadas: 5\n"
+        "  Línea 5: hay 2 peñas llamadas «BAR»: no se sabe a cuál se refiere (cambie el "
+        "nombre de una)\n"
+        "  Línea 6: falta el nombre del socio\n"
+        "  Línea 7: participaciones no válidas («0»): se espera un número entero de 1 a 9999\n"
+        "  Línea 8: participaciones no válidas («dos»): se espera un número entero de 1 a "
+        "9999\n"
+        "  Línea 9: «ana» ya está en la línea 2 para la peña «OFICINA»\n");
+
+    const Outcome written = run("--members-csv " + quoted("cuentas.csv"));
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_TRUE(written.err.empty()) << written.err;
+    EXPECT_EQ(written.out,
+              "Cuentas de 3 socios guardadas en " + (m_scratch / "cuentas.csv").string() + ".\n");
+    EXPECT_EQ(readText(m_scratch / "cuentas.csv"),
+              kalibet::domain::toWindows1252(
+                  "Peña;Socio;Participaciones;Pagado;Parte del gasto;Parte de los premios;"
+                  "Balance\n"
+                  "OFICINA;Ana;1;0,00;2,67;4,13;1,46\n"
+                  "OFICINA;Blas;2;0,00;5,33;8,27;2,94\n"
+                  "OFICINA;Carmen;3;0,00;8,00;12,40;4,40\n"));
+
+    // The same list again brings nobody: every name is there.
+    const Outcome again = run("--import-members " + quoted("socios.csv"));
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(again.out.empty()) << again.out;
+    EXPECT_TRUE(again.err.starts_with("No se ha importado ningún socio.\nLíneas rechazadas: 8\n"))
+        << again.err;
+
+    // The lock of the folder, as the other orders.
+    {
+        kalibet::ui::InstanceLock running(m_data.path());
+        ASSERT_TRUE(running.tryLock());
+        for (const std::string& order :
+             {"--members-csv " + quoted("otro.csv"), "--import-members " + quoted("socios.csv")}) {
+            const Outcome locked = run(order);
+            EXPECT_EQ(locked.status, 1) << order;
+            EXPECT_TRUE(locked.err.starts_with("Kalibet ya está abierto")) << locked.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(m_scratch / "otro.csv"));
+    }
+    const Outcome missing = run("--import-members " + quoted("no.csv"));
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "No se encuentra el archivo " + (m_scratch / "no.csv").string() + ".\n");
 }

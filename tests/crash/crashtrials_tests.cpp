@@ -12,6 +12,7 @@
 #include "childprocess.h"
 #include "creation/penawriter.h"
 #include "domain/calendar.h"
+#include "members/memberbook.h"
 #include "money/amountsfile.h"
 #include "money/history.h"
 #include "money/keepamounts.h"
@@ -399,6 +400,72 @@ std::vector<Rewrite> rewrites()
                        (void)history.recordPrice(100, 50, kToday - 5 + 0.5);
                    },
                    historyWhole});
+    // The members kept beside the history: an import of several members and a payment, each
+    // one SQLite transaction. After any kill the next start finds the members before or after
+    // the change, never some of them.
+    const auto membersFolder = [historyFolder](const fs::path& folder) {
+        historyFolder(folder);
+        money::MoneyHistory history(folder);
+        ASSERT_TRUE(history.open());
+        members::MemberBook book(history);
+        members::Member ana;
+        ana.name = "Ana";
+        ana.joined = kToday - 30;
+        ASSERT_TRUE(book.addMember(1, ana));
+    };
+    const auto memberNames = [](const fs::path& folder) {
+        money::MoneyHistory history(folder);
+        EXPECT_TRUE(history.open());
+        members::MemberBook book(history);
+        members::PenaMembers read;
+        const members::Outcome o = book.load(1, read);
+        EXPECT_TRUE(o && o.setAsideAs.empty()) << o.error;
+        std::vector<std::string> names;
+        for (const members::Member& m : read.members) {
+            names.push_back(m.name);
+        }
+        return std::make_pair(names, read.payments.size());
+    };
+    all.push_back({"members import", membersFolder,
+                   [](const fs::path& folder) {
+                       money::MoneyHistory history(folder);
+                       (void)history.open();
+                       members::MemberBook book(history);
+                       std::vector<std::pair<int, members::Member>> adds;
+                       for (const char* name : {"Blas", "Carmen", "Dani"}) {
+                           members::Member m;
+                           m.name = name;
+                           m.shares = 2;
+                           m.joined = kToday - 10;
+                           adds.emplace_back(1, m);
+                       }
+                       (void)book.addMembers(adds);
+                   },
+                   [memberNames](const fs::path& folder, const Files&) {
+                       const auto [names, payments] = memberNames(folder);
+                       EXPECT_TRUE(names == std::vector<std::string>{"Ana"} ||
+                                   names ==
+                                       (std::vector<std::string>{"Ana", "Blas", "Carmen", "Dani"}))
+                           << names.size() << " members";
+                   }});
+    all.push_back({"member payment", membersFolder,
+                   [](const fs::path& folder) {
+                       money::MoneyHistory history(folder);
+                       (void)history.open();
+                       members::MemberBook book(history);
+                       members::PenaMembers read;
+                       (void)book.load(1, read);
+                       members::Payment p;
+                       p.memberId = read.members.empty() ? 0 : read.members[0].id;
+                       p.date = kToday;
+                       p.cents = 1250;
+                       (void)book.addPayment(1, p);
+                   },
+                   [memberNames](const fs::path& folder, const Files&) {
+                       const auto [names, payments] = memberNames(folder);
+                       EXPECT_EQ(names, std::vector<std::string>{"Ana"});
+                       EXPECT_LE(payments, 1u);
+                   }});
     return all;
 }
 

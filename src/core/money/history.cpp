@@ -280,6 +280,28 @@ HistoryResult MoneyHistory::migrate()
                  "CREATE TABLE price_change (since REAL PRIMARY KEY, cents INTEGER NOT NULL);"
                  "PRAGMA user_version = 1;");
     }
+    if (r && current < 2) {
+        // The members of a peña and what each paid. The rules are kept by the database too, so
+        // a row that breaks them can only come from outside the program.
+        r = exec(
+            "CREATE TABLE member (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " pena_id INTEGER NOT NULL REFERENCES pena(id) ON DELETE CASCADE,"
+            " name TEXT NOT NULL CHECK (typeof(name) = 'text' AND length(name) BETWEEN 1 AND 40),"
+            " shares INTEGER NOT NULL CHECK (typeof(shares) = 'integer' AND shares BETWEEN 1"
+            " AND 9999),"
+            " joined INTEGER NOT NULL CHECK (typeof(joined) = 'integer'),"
+            " left_on INTEGER CHECK (left_on IS NULL OR (typeof(left_on) = 'integer' AND"
+            " left_on >= joined)),"
+            " note TEXT NOT NULL DEFAULT '' CHECK (typeof(note) = 'text'),"
+            " UNIQUE (pena_id, name));"
+            "CREATE TABLE payment (id INTEGER PRIMARY KEY AUTOINCREMENT,"
+            " member_id INTEGER NOT NULL REFERENCES member(id) ON DELETE CASCADE,"
+            " day INTEGER NOT NULL CHECK (typeof(day) = 'integer'),"
+            " cents INTEGER NOT NULL CHECK (typeof(cents) = 'integer' AND cents <> 0),"
+            " concept TEXT NOT NULL DEFAULT '' CHECK (typeof(concept) = 'text'));"
+            "CREATE INDEX payment_member ON payment (member_id);"
+            "PRAGMA user_version = 2;");
+    }
     if (!r) {
         (void)exec("ROLLBACK");
         return r;
@@ -570,6 +592,39 @@ HistoryResult MoneyHistory::recordPrice(std::int64_t cents, std::int64_t previou
         return r;
     }
     return exec("COMMIT");
+}
+
+std::optional<std::int64_t> MoneyHistory::penaId(int position) const
+{
+    if (m_db == nullptr) {
+        return std::nullopt;
+    }
+    Statement s(m_db, "SELECT id FROM pena WHERE position = ?1 ORDER BY id LIMIT 1");
+    s.bind(1, static_cast<std::int64_t>(position));
+    if (s.step() != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    return s.integer(0);
+}
+
+HistoryResult MoneyHistory::setAsideDamaged()
+{
+    close();
+    HistoryResult result;
+    const std::filesystem::path aside = freeSetAsideName(m_folder, "kalihistoria.bad");
+    std::error_code ec;
+    std::filesystem::rename(filePath(), aside, ec);
+    if (ec) {
+        result.ok = false;
+        result.error = ec.message();
+        return result;
+    }
+    std::filesystem::remove(m_folder / "kalihistoria.db-journal", ec);
+    result = open();
+    if (result.setAsideAs.empty()) {
+        result.setAsideAs = aside.filename().string();
+    }
+    return result;
 }
 
 PriceTimeline MoneyHistory::priceTimeline(std::int64_t currentCents) const

@@ -100,11 +100,15 @@ struct HistoryResult
 /// versions of what it played, and the price changes. Every change is one transaction. The file
 /// carries its schema version (PRAGMA user_version); an older one is migrated on opening, a newer
 /// one (written by a later program) is refused and left untouched.
+///
+/// Schema 2 adds the members of each peña and their payments (members/memberbook.h), tied to the
+/// same identity: they follow the peña through renames and the deletion of others, and go with it
+/// when it is deleted.
 class MoneyHistory
 {
 public:
     static constexpr const char* kFileName = "kalihistoria.db";
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     explicit MoneyHistory(std::filesystem::path folder);
     ~MoneyHistory();
@@ -138,6 +142,19 @@ public:
     /// A new price per bet from `now` on; `previousCents` is the price until then (the first
     /// price, when no change was kept yet). Changes within one draw period keep the last.
     HistoryResult recordPrice(std::int64_t cents, std::int64_t previousCents, Moment now);
+
+    /// The identity of the peña at record `position` (1-based) as the last sync or removePena left
+    /// it; nothing when the history holds no peña there (or is closed).
+    std::optional<std::int64_t> penaId(int position) const;
+
+    /// The open database, for the tables kept beside the history in the same file (members and
+    /// payments); null when closed.
+    ::sqlite3* connection() const { return m_db; }
+
+    /// The file was found to hold what no program of ours writes (a row of the tables kept
+    /// beside the history that breaks their rules): it is closed, kept aside as kalihistoria.bad
+    /// (.bad.2, ...) and a new one is started, as open() does with a damaged file.
+    HistoryResult setAsideDamaged();
 
     /// The price changes kept; `currentCents` (the settings' value) is the price when none is.
     PriceTimeline priceTimeline(std::int64_t currentCents) const;

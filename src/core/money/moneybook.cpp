@@ -107,9 +107,10 @@ PriceTimeline MoneyBook::prices(double currentPrice) const
 }
 
 PenaMoney MoneyBook::moneyOf(const PricedDraws& draws, const storage::PenaRecord& pena,
-                             int position, double currentPrice, bool withSeries) const
+                             int position, double currentPrice, bool withSeries,
+                             bool withDraws) const
 {
-    return moneyWalk(draws, pena, timeline(position), prices(currentPrice), withSeries);
+    return moneyWalk(draws, pena, timeline(position), prices(currentPrice), withSeries, withDraws);
 }
 
 std::vector<PenaMoney> MoneyBook::moneyOfAll(std::span<const storage::PenaRecord> penas,

@@ -66,11 +66,15 @@ public:
 
     /// The money of the peña at record `position`.
     PenaMoney moneyOf(const PricedDraws& draws, const storage::PenaRecord& pena, int position,
-                      double currentPrice, bool withSeries = false) const;
+                      double currentPrice, bool withSeries = false, bool withDraws = false) const;
     /// The money of every peña, in file order.
     std::vector<PenaMoney> moneyOfAll(std::span<const storage::PenaRecord> penas,
                                       std::span<const storage::DrawRecord> draws,
                                       const AmountsByDate& amounts, double currentPrice) const;
+
+    /// The history itself, for what is kept beside it in the same file (the members of the
+    /// peñas, members/memberbook.h).
+    MoneyHistory& history() { return m_history; }
 
     /// Changes whenever the history changes: figures worked out with another one are out of date.
     std::uint64_t generation() const { return m_generation; }

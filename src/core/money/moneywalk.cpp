@@ -112,15 +112,16 @@ std::int64_t netPrizeCents(std::int64_t centsPerBet)
 }
 
 PenaMoney moneyWalk(const PricedDraws& draws, const storage::PenaRecord& pena,
-                    std::int64_t priceCentsPerBet, bool withSeries)
+                    std::int64_t priceCentsPerBet, bool withSeries, bool withDraws)
 {
     PriceTimeline price;
     price.first = priceCentsPerBet;
-    return moneyWalk(draws, pena, PenaTimeline{}, price, withSeries);
+    return moneyWalk(draws, pena, PenaTimeline{}, price, withSeries, withDraws);
 }
 
 PenaMoney moneyWalk(const PricedDraws& draws, const storage::PenaRecord& pena,
-                    const PenaTimeline& timeline, const PriceTimeline& prices, bool withSeries)
+                    const PenaTimeline& timeline, const PriceTimeline& prices, bool withSeries,
+                    bool withDraws)
 {
     PenaMoney money;
     // The records of each version live as long as the walk.
@@ -186,7 +187,8 @@ PenaMoney moneyWalk(const PricedDraws& draws, const storage::PenaRecord& pena,
             continue;
         }
         ++money.drawsPlayed;
-        money.spentCents += v.equivalent * priceAt(d.moment);
+        const std::int64_t spent = v.equivalent * priceAt(d.moment);
+        money.spentCents += spent;
         bets.fill(0);
         if (v.multiple) {
             const scrutiny::BetHits h =
@@ -250,6 +252,21 @@ PenaMoney moneyWalk(const PricedDraws& draws, const storage::PenaRecord& pena,
         }
         if (withSeries) {
             money.series.push_back({d.date, money.wonCents - money.spentCents});
+        }
+        if (withDraws) {
+            DrawMoney one;
+            one.date = d.date;
+            one.spentCents = spent;
+            if (d.priced) {
+                one.wonCents = won;
+            } else if (prizes != 0) {
+                one.pending = true;
+                for (const int index : kPremiosIndexes) {
+                    one.pendingBets[static_cast<std::size_t>(index)] =
+                        bets[static_cast<std::size_t>(index)];
+                }
+            }
+            money.draws.push_back(one);
         }
     }
     return money;

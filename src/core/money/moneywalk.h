@@ -48,6 +48,19 @@ struct BalancePoint
     friend bool operator==(const BalancePoint&, const BalancePoint&) = default;
 };
 
+/// What one draw a peña played cost and brought, for sharing it out among its members.
+struct DrawMoney
+{
+    domain::DayCount date = 0;
+    std::int64_t spentCents = 0; ///< equivalent bets x the price of the draw's moment
+    std::int64_t wonCents = 0;   ///< its prizes; 0 when the draw has no amounts yet
+    /// The draw has no amounts yet and the peña has winning bets in it: a prize pending.
+    bool pending = false;
+    /// Those winning bets, indexed like Premios (3..7); zeros when nothing is pending.
+    std::array<std::int64_t, 8> pendingBets{};
+    friend bool operator==(const DrawMoney&, const DrawMoney&) = default;
+};
+
 /// A peña's money.
 struct PenaMoney
 {
@@ -67,6 +80,8 @@ struct PenaMoney
     std::vector<domain::DayCount> pendingDraws;
     /// The balance after each draw played, oldest first (only when asked for).
     std::vector<BalancePoint> series;
+    /// Each draw played with its spend and prizes, oldest first (only when asked for).
+    std::vector<DrawMoney> draws;
 
     std::int64_t balanceCents() const { return wonCents - spentCents; }
     std::int64_t pendingCount() const;
@@ -89,14 +104,14 @@ inline constexpr int kTaxPercent = 20;
 /// (`timeline`; an empty one is the record as it is now) and charged at the price of its moment
 /// (`prices`). Draws played without amounts add nothing won: their winning bets are pending.
 /// The reintegro is left out. Bets are counted by the scrutiny's hit counting whatever the
-/// counters Premios say.
+/// counters Premios say. `withDraws` fills PenaMoney::draws.
 PenaMoney moneyWalk(const PricedDraws& draws, const storage::PenaRecord& pena,
                     const PenaTimeline& timeline, const PriceTimeline& prices,
-                    bool withSeries = false);
+                    bool withSeries = false, bool withDraws = false);
 
 /// The walk with the peña's bets of now for every draw and one price.
 PenaMoney moneyWalk(const PricedDraws& draws, const storage::PenaRecord& pena,
-                    std::int64_t priceCentsPerBet, bool withSeries = false);
+                    std::int64_t priceCentsPerBet, bool withSeries = false, bool withDraws = false);
 
 /// The money of several peñas at once (the summary of all peñas): the sum of their walks.
 struct MoneyTotals
