@@ -150,38 +150,44 @@ Outcome MemberBook::load(int position, PenaMembers& out)
     }
     bool damaged = false;
     PenaMembers read;
-    Statement m(db, "SELECT id, name, shares, joined, left_on, note FROM member WHERE pena_id = ?1"
-                    " ORDER BY joined, name, id");
-    m.bind(1, *pena);
     int rc = 0;
-    while (!damaged && (rc = m.step()) == SQLITE_ROW) {
-        Member one;
-        if (!m.isInteger(0) || !m.isText(1) || !m.isInteger(2) || !m.isInteger(3) ||
-            !(m.isNull(4) || m.isInteger(4)) || !m.isText(5)) {
-            damaged = true;
-            break;
+    {
+        // The statements end before the file may be set aside: Windows renames no file that an
+        // unfinished statement keeps open.
+        Statement m(db,
+                    "SELECT id, name, shares, joined, left_on, note FROM member WHERE pena_id = ?1"
+                    " ORDER BY joined, name, id");
+        m.bind(1, *pena);
+        while (!damaged && (rc = m.step()) == SQLITE_ROW) {
+            Member one;
+            if (!m.isInteger(0) || !m.isText(1) || !m.isInteger(2) || !m.isInteger(3) ||
+                !(m.isNull(4) || m.isInteger(4)) || !m.isText(5)) {
+                damaged = true;
+                break;
+            }
+            one.id = m.integer(0);
+            one.name = m.text(1);
+            one.shares = m.integer(2);
+            const std::int64_t joined = m.integer(3);
+            const NameCheck name = checkName(one.name);
+            damaged = !name.error.empty() || name.name != one.name || one.shares < 1 ||
+                      one.shares > kMaxShares || !validDay(joined) ||
+                      m.text(5).size() > kMaxNoteBytes;
+            one.joined = static_cast<domain::DayCount>(joined);
+            if (!m.isNull(4)) {
+                const std::int64_t left = m.integer(4);
+                damaged = damaged || !validDay(left) || left < joined;
+                one.left = static_cast<domain::DayCount>(left);
+            }
+            one.note = m.text(5);
+            for (const Member& other : read.members) {
+                damaged = damaged || sameName(other.name, one.name);
+            }
+            read.members.push_back(std::move(one));
         }
-        one.id = m.integer(0);
-        one.name = m.text(1);
-        one.shares = m.integer(2);
-        const std::int64_t joined = m.integer(3);
-        const NameCheck name = checkName(one.name);
-        damaged = !name.error.empty() || name.name != one.name || one.shares < 1 ||
-                  one.shares > kMaxShares || !validDay(joined) || m.text(5).size() > kMaxNoteBytes;
-        one.joined = static_cast<domain::DayCount>(joined);
-        if (!m.isNull(4)) {
-            const std::int64_t left = m.integer(4);
-            damaged = damaged || !validDay(left) || left < joined;
-            one.left = static_cast<domain::DayCount>(left);
+        if (!damaged && rc != SQLITE_DONE) {
+            return fail("leer los socios");
         }
-        one.note = m.text(5);
-        for (const Member& other : read.members) {
-            damaged = damaged || sameName(other.name, one.name);
-        }
-        read.members.push_back(std::move(one));
-    }
-    if (!damaged && rc != SQLITE_DONE) {
-        return fail("leer los socios");
     }
     if (!damaged) {
         Statement p(db, "SELECT p.id, p.member_id, p.day, p.cents, p.concept FROM payment p"
