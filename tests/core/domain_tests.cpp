@@ -1,4 +1,5 @@
 #include "domain/calendar.h"
+#include "domain/csvtext.h"
 #include "domain/rules.h"
 #include "domain/text1252.h"
 
@@ -166,4 +167,34 @@ TEST(Text1252, RoundTripsEveryByte)
                                                           "a") +
                                                   std::string(16, ' '));
     EXPECT_EQ(toFixedWindows1252("abcdefghijklmnopqrstuvwxyz", 20), "abcdefghijklmnopqrst");
+}
+
+TEST(CsvText, FieldsAreQuotedOnlyWhereASpreadsheetWouldSplitOrTrimThem)
+{
+    struct Case
+    {
+        const char* text;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Bar Paco", "Bar Paco"},
+        {"", ""},
+        {"Uno;Dos", "\"Uno;Dos\""},
+        {"1,5", "\"1,5\""},
+        {"El \"Gordo\"", "\"El \"\"Gordo\"\"\""},
+        {" Lunes", "\" Lunes\""},
+        {"Lunes ", "\"Lunes \""},
+        {"dos\nlíneas", "\"dos\nlíneas\""},
+        {"PEÑA", "PEÑA"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(csvField(c.text), c.written) << c.text;
+    }
+}
+
+TEST(CsvText, ControlCharactersBecomeSpacesAndNothingElseChanges)
+{
+    const std::string damaged("A\0B\r\nC\tD\x7F\xD1", 10);
+    EXPECT_EQ(withoutControls(damaged), std::string("A B  C D \xD1"));
+    EXPECT_EQ(csvField(withoutControls("x\ny")), "x y");
 }

@@ -1,5 +1,6 @@
 #include "members/memberscsv.h"
 
+#include "domain/csvtext.h"
 #include "domain/rules.h"
 #include "domain/text1252.h"
 #include "money/amounts.h"
@@ -14,27 +15,7 @@ namespace {
 
 std::string field(std::string_view text)
 {
-    std::string clean(text);
-    // Control characters would cut the line in a spreadsheet.
-    for (char& c : clean) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            c = ' ';
-        }
-    }
-    const bool quote = clean.find_first_of(";,\"") != std::string::npos ||
-                       (!clean.empty() && (clean.front() == ' ' || clean.back() == ' '));
-    if (!quote) {
-        return clean;
-    }
-    std::string out = "\"";
-    for (const char c : clean) {
-        out += c;
-        if (c == '"') {
-            out += '"';
-        }
-    }
-    return out + "\"";
+    return domain::csvField(domain::withoutControls(text));
 }
 
 bool validUtf8(std::string_view s)

@@ -1,6 +1,7 @@
 #include "money/summarycsv.h"
 
 #include "domain/calendar.h"
+#include "domain/csvtext.h"
 #include "domain/rules.h"
 #include "domain/text1252.h"
 
@@ -9,36 +10,6 @@
 namespace kalibet::money {
 
 namespace {
-
-std::string field(std::string_view text)
-{
-    const bool quote = text.find_first_of(";,\"\r\n") != std::string_view::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote) {
-        return std::string(text);
-    }
-    std::string out = "\"";
-    for (const char c : text) {
-        out += c;
-        if (c == '"') {
-            out += '"';
-        }
-    }
-    return out + "\"";
-}
-
-/// Control characters of a damaged record would cut the line in a spreadsheet.
-std::string spaced(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            c = ' ';
-        }
-    }
-    return out;
-}
 
 std::string dateText(domain::DayCount date)
 {
@@ -92,11 +63,11 @@ std::string writeSummaryCsv(std::span<const storage::PenaRecord> penas,
         const auto counter = [&m](std::size_t index) {
             return std::to_string(m.pricedBets[index]);
         };
-        utf8 += field(domain::trimSpaces(spaced(p.Nombre)));
+        utf8 += domain::csvField(domain::trimSpaces(domain::withoutControls(p.Nombre)));
         utf8 += ';';
         utf8 += p.isMultiple() ? "Múltiple" : p.isReduced() ? "Reducida" : "Sencilla";
         utf8 += ';' + std::to_string(domain::equivalentBets(p.NumApuestas));
-        utf8 += ';' + field(domain::trimSpaces(spaced(p.Diasajugar)));
+        utf8 += ';' + domain::csvField(domain::trimSpaces(domain::withoutControls(p.Diasajugar)));
         utf8 += ';' + dateText(p.Dia1);
         utf8 += ';' + std::to_string(m.drawsPlayed);
         utf8 += ';' + counter(3) + ';' + counter(4) + ';' + counter(5) + ';' + counter(7) + ';' +

@@ -1,5 +1,6 @@
 #include "storage/penacsv.h"
 
+#include "domain/csvtext.h"
 #include "domain/rules.h"
 #include "domain/text1252.h"
 
@@ -8,37 +9,6 @@
 namespace kalibet::storage {
 
 namespace {
-
-std::string field(std::string_view text)
-{
-    const bool quote = text.find_first_of(";,\"\r\n") != std::string_view::npos ||
-                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quote) {
-        return std::string(text);
-    }
-    std::string out = "\"";
-    for (const char c : text) {
-        out += c;
-        if (c == '"') {
-            out += '"';
-        }
-    }
-    return out + "\"";
-}
-
-/// A damaged record may hold control characters (NUL, line breaks) in its text fields: a
-/// spreadsheet would cut or split the line there, so they are written as spaces.
-std::string spaced(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            c = ' ';
-        }
-    }
-    return out;
-}
 
 std::string_view trimRight(std::string_view text)
 {
@@ -54,11 +24,12 @@ std::string writePenasCsv(std::span<const PenaRecord> penas)
 {
     std::string utf8 = "Peña;Días;Tipo;Apuesta;Números\n";
     for (const PenaRecord& p : penas) {
-        const std::string prefix = field(trimRight(spaced(p.Nombre))) + ";" +
-                                   field(domain::trimSpaces(spaced(p.Diasajugar))) + ";" +
-                                   (p.isMultiple()  ? "Múltiple"
-                                    : p.isReduced() ? "Reducida"
-                                                    : "Sencilla");
+        const std::string prefix =
+            domain::csvField(trimRight(domain::withoutControls(p.Nombre))) + ";" +
+            domain::csvField(domain::trimSpaces(domain::withoutControls(p.Diasajugar))) + ";" +
+            (p.isMultiple()  ? "Múltiple"
+             : p.isReduced() ? "Reducida"
+                             : "Sencilla");
         // A damaged record may hold any count: never read past the matrix.
         std::size_t bets = 1;
         std::size_t entries = 6;
