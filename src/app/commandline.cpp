@@ -137,21 +137,42 @@ int help(const CommandLineRequest& request)
     return 0;
 }
 
+/// The one-copy lock of the data folder, as the window takes it; false (with the reason on
+/// standard error) while another copy of the program uses the folder.
+bool lockFolder(ui::InstanceLock& lock)
+{
+    if (!lock.tryLock()) {
+        print(stderr, session::alreadyRunningMessage().text + "\n");
+        return false;
+    }
+    return true;
+}
+
+/// The draw archive opened and the prize amounts read, for an order that reads the draws; false
+/// (with the reason on standard error) when the archive cannot be opened. Damaged amounts are set
+/// aside and told, and the order goes on without them.
+bool openDraws(storage::DrawArchive& archive, money::PrizeAmountsFile& amounts)
+{
+    if (const storage::IoResult r = archive.open(); !r) {
+        print(stderr, session::storageFailureMessage(r, "abrir el archivo de sorteos").text + "\n");
+        return false;
+    }
+    if (const money::PrizeAmountsFile::LoadResult loaded = amounts.load(); loaded.setAside) {
+        print(stderr, money::amountsLoadMessage(loaded).text + "\n");
+    }
+    return true;
+}
+
 int importCsv(const std::filesystem::path& file, const std::filesystem::path& dataPath)
 {
     ui::InstanceLock lock(dataPath);
-    if (!lock.tryLock()) {
-        print(stderr, session::alreadyRunningMessage().text + "\n");
+    if (!lockFolder(lock)) {
         return 1;
     }
     storage::DrawArchive archive(dataPath);
-    if (const storage::IoResult r = archive.open(); !r) {
-        print(stderr, session::storageFailureMessage(r, "abrir el archivo de sorteos").text + "\n");
-        return 1;
-    }
     money::PrizeAmountsFile amounts(dataPath);
-    if (const money::PrizeAmountsFile::LoadResult loaded = amounts.load(); loaded.setAside) {
-        print(stderr, money::amountsLoadMessage(loaded).text + "\n");
+    if (!openDraws(archive, amounts)) {
+        return 1;
     }
     const domain::SystemClock clock;
     const results::CsvImportSummary summary =
@@ -177,53 +198,6 @@ double storedPrice(const std::filesystem::path& dataPath)
     return storage::SettingsFile::kDefaultPrice;
 }
 
-int summaryCsv(const std::filesystem::path& file, const std::filesystem::path& dataPath)
-{
-    ui::InstanceLock lock(dataPath);
-    if (!lock.tryLock()) {
-        print(stderr, session::alreadyRunningMessage().text + "\n");
-        return 1;
-    }
-    storage::DrawArchive archive(dataPath);
-    if (const storage::IoResult r = archive.open(); !r) {
-        print(stderr, session::storageFailureMessage(r, "abrir el archivo de sorteos").text + "\n");
-        return 1;
-    }
-    storage::PenaFile penaFile(dataPath);
-    if (const storage::IoResult r = penaFile.open(); !r) {
-        print(stderr, session::storageFailureMessage(r, "abrir el archivo de peñas").text + "\n");
-        return 1;
-    }
-    money::PrizeAmountsFile amounts(dataPath);
-    if (const money::PrizeAmountsFile::LoadResult loaded = amounts.load(); loaded.setAside) {
-        print(stderr, money::amountsLoadMessage(loaded).text + "\n");
-    }
-    const std::vector<storage::PenaRecord> penas = penaFile.readAll();
-    // The money as the window shows it: each peña with the bets it played over time.
-    money::MoneyBook book(dataPath);
-    for (const money::HistoryResult& r :
-         {book.open(), book.penasChanged(penas, money::localMoment())}) {
-        if (!r.ok || !r.setAsideAs.empty()) {
-            print(stderr, money::historyMessage(r).text + "\n");
-            break;
-        }
-    }
-    const std::vector<money::PenaMoney> money =
-        book.moneyOfAll(penas, archive.draws(), amounts.amounts(), storedPrice(dataPath));
-    penaFile.close();
-    archive.close();
-    const storage::IoResult written =
-        results::writeCsvFile(file, money::writeSummaryCsv(penas, money));
-    if (!written) {
-        print(stderr, results::exportFailedMessage("Exportar resumen", written, file).text + "\n");
-        return 1;
-    }
-    print(stdout, "Resumen de " + std::to_string(penas.size()) +
-                      (penas.size() == 1 ? " peña" : " peñas") + " guardado en " + file.string() +
-                      ".\n");
-    return 0;
-}
-
 /// The peña file's records and the history in step with them, as the window keeps them.
 struct OpenPenas
 {
@@ -231,9 +205,11 @@ struct OpenPenas
     std::unique_ptr<money::MoneyBook> book;
 };
 
-/// Opens the peñas and their history for an order on the members; the reason on standard error
-/// when it cannot.
-std::optional<OpenPenas> openPenas(const std::filesystem::path& dataPath)
+/// Opens the peñas and brings their history in step with them; the reasons on standard error.
+/// Without the peña file, or without the history when `historyNeeded` (the members live in it),
+/// there is nothing to give; otherwise a history that cannot be read is told and the money is
+/// worked out with the bets the peñas hold now.
+std::optional<OpenPenas> openPenas(const std::filesystem::path& dataPath, bool historyNeeded)
 {
     storage::PenaFile penaFile(dataPath);
     if (const storage::IoResult r = penaFile.open(); !r) {
@@ -246,35 +222,62 @@ std::optional<OpenPenas> openPenas(const std::filesystem::path& dataPath)
     open.book = std::make_unique<money::MoneyBook>(dataPath);
     for (const money::HistoryResult& r :
          {open.book->open(), open.book->penasChanged(open.penas, money::localMoment())}) {
-        if (!r.ok) {
-            // Without the history there are no members to read or to add to.
+        if (!r.ok || !r.setAsideAs.empty()) {
             print(stderr, money::historyMessage(r).text + "\n");
-            return std::nullopt;
         }
-        if (!r.setAsideAs.empty()) {
-            print(stderr, money::historyMessage(r).text + "\n");
+        if (!r.ok) {
+            if (historyNeeded) {
+                return std::nullopt;
+            }
+            break;
         }
     }
     return open;
 }
 
-int membersCsv(const std::filesystem::path& file, const std::filesystem::path& dataPath)
+int summaryCsv(const std::filesystem::path& file, const std::filesystem::path& dataPath)
 {
     ui::InstanceLock lock(dataPath);
-    if (!lock.tryLock()) {
-        print(stderr, session::alreadyRunningMessage().text + "\n");
+    if (!lockFolder(lock)) {
         return 1;
     }
     storage::DrawArchive archive(dataPath);
-    if (const storage::IoResult r = archive.open(); !r) {
-        print(stderr, session::storageFailureMessage(r, "abrir el archivo de sorteos").text + "\n");
+    money::PrizeAmountsFile amounts(dataPath);
+    if (!openDraws(archive, amounts)) {
         return 1;
     }
-    money::PrizeAmountsFile amounts(dataPath);
-    if (const money::PrizeAmountsFile::LoadResult loaded = amounts.load(); loaded.setAside) {
-        print(stderr, money::amountsLoadMessage(loaded).text + "\n");
+    // The money as the window shows it: each peña with the bets it played over time.
+    const std::optional<OpenPenas> open = openPenas(dataPath, false);
+    if (!open) {
+        return 1;
     }
-    std::optional<OpenPenas> open = openPenas(dataPath);
+    const std::vector<money::PenaMoney> money = open->book->moneyOfAll(
+        open->penas, archive.draws(), amounts.amounts(), storedPrice(dataPath));
+    archive.close();
+    const storage::IoResult written =
+        results::writeCsvFile(file, money::writeSummaryCsv(open->penas, money));
+    if (!written) {
+        print(stderr, results::exportFailedMessage("Exportar resumen", written, file).text + "\n");
+        return 1;
+    }
+    const std::size_t count = open->penas.size();
+    print(stdout, "Resumen de " + std::to_string(count) + (count == 1 ? " peña" : " peñas") +
+                      " guardado en " + file.string() + ".\n");
+    return 0;
+}
+
+int membersCsv(const std::filesystem::path& file, const std::filesystem::path& dataPath)
+{
+    ui::InstanceLock lock(dataPath);
+    if (!lockFolder(lock)) {
+        return 1;
+    }
+    storage::DrawArchive archive(dataPath);
+    money::PrizeAmountsFile amounts(dataPath);
+    if (!openDraws(archive, amounts)) {
+        return 1;
+    }
+    std::optional<OpenPenas> open = openPenas(dataPath, true);
     if (!open) {
         return 1;
     }
@@ -317,11 +320,10 @@ int membersCsv(const std::filesystem::path& file, const std::filesystem::path& d
 int importMembers(const std::filesystem::path& file, const std::filesystem::path& dataPath)
 {
     ui::InstanceLock lock(dataPath);
-    if (!lock.tryLock()) {
-        print(stderr, session::alreadyRunningMessage().text + "\n");
+    if (!lockFolder(lock)) {
         return 1;
     }
-    std::optional<OpenPenas> open = openPenas(dataPath);
+    std::optional<OpenPenas> open = openPenas(dataPath, true);
     if (!open) {
         return 1;
     }
