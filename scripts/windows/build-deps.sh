@@ -177,22 +177,27 @@ part_qtbase() {
   local src b
   src="$(src_dir qt6-base)"
   b="$cache/build/qtbase"
-  # A Ninja build resumes where it stopped: configure only once.
-  if [ ! -f "$b/build.ninja" ]; then
-    mkdir -p "$b"
-    cmake -S "$src" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-      -DKALIBET_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$prefix/qt6" -DQT_HOST_PATH=/usr \
-      -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-      -DQT_QMAKE_TARGET_MKSPEC=win32-g++ -DBUILD_SHARED_LIBS=ON \
-      -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-      -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_dbus=OFF -DFEATURE_sql=OFF \
-      -DFEATURE_network=OFF -DFEATURE_pkg_config=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF \
-      -DFEATURE_zstd=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF \
-      -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
-      -DFEATURE_system_libpng=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_vulkan=OFF \
-      -DFEATURE_sql_sqlite=OFF -DFEATURE_direct2d=OFF \
-      -DFEATURE_tabletevent=OFF
+  # Direct2D stays off (its platform plugin is not needed) and so does DirectWrite: with DirectWrite
+  # on and Direct2D off, Qt 6.4 leaves the DirectWrite font engine out of Qt Gui while Qt Print
+  # Support still calls it, and Qt6PrintSupport.dll does not link. Fonts are drawn through GDI.
+  local args=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+    -DKALIBET_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_INSTALL_PREFIX="$prefix/qt6" -DQT_HOST_PATH=/usr
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    -DQT_QMAKE_TARGET_MKSPEC=win32-g++ -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+    -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_dbus=OFF -DFEATURE_sql=OFF
+    -DFEATURE_network=OFF -DFEATURE_pkg_config=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
+    -DFEATURE_zstd=OFF -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_libpng=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_vulkan=OFF
+    -DFEATURE_sql_sqlite=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite=OFF
+    -DFEATURE_directwrite3=OFF -DFEATURE_tabletevent=OFF)
+  # A Ninja build resumes where it stopped: configure again only when the options changed.
+  mkdir -p "$b"
+  if [ ! -f "$b/build.ninja" ] || [ "$(cat "$b/kalibet-options" 2>/dev/null)" != "${args[*]}" ]; then
+    cmake -S "$src" -B "$b" "${args[@]}"
+    printf '%s' "${args[*]}" >"$b/kalibet-options"
   fi
   nice -n 19 cmake --build "$b" -j "$jobs"
   cmake --install "$b"
@@ -205,7 +210,13 @@ main() {
     is_done "$part" && continue
     echo "== $part (registro: $cache/logs/$part.log)"
     start=$(date +%s)
-    if ! "part_$part" >"$cache/logs/$part.log" 2>&1; then
+    # In a subshell of its own, outside any condition, so that set -e stops the part at its
+    # first failing command (bash ignores -e in a function called as a condition).
+    set +e
+    (set -e; "part_$part") >"$cache/logs/$part.log" 2>&1
+    local rc=$?
+    set -e
+    if [ "$rc" -ne 0 ]; then
       echo "build-deps: la parte '$part' ha fallado; últimas líneas de $cache/logs/$part.log:" >&2
       tail -n 30 "$cache/logs/$part.log" >&2
       exit 1
