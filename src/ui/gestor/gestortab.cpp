@@ -2,6 +2,7 @@
 
 #include "domain/calendar.h"
 #include "gestor/balancechart.h"
+#include "gestor/memberspanel.h"
 #include "gestor/moneypanel.h"
 #include "gestor/prizechart.h"
 #include "impresion/reportviewer.h"
@@ -208,6 +209,8 @@ QWidget* GestorTab::buildDetail()
     charts->addTab(msChart3, QStringLiteral("Aciertos"));
     charts->addTab(money->chart, QStringLiteral("Balance"));
     v->addWidget(charts, 1);
+    socios = new MembersPanel(m_session, m_dialogs, box);
+    v->addWidget(socios);
     return box;
 }
 
@@ -330,6 +333,8 @@ void GestorTab::showDetail(int k)
     msChart3->setData(m_detail.chart);
     writeReportTables();
     money->showPena(m_shown ? &*m_shown : nullptr, m_shownRecord);
+    // The members' accounts follow whatever changed the money: a scrutiny, a price, an edit.
+    socios->showPena(m_shown ? &*m_shown : nullptr, m_shownRecord);
     fitDetailWidth();
     // The detail's new height is laid out now, so that the scroll can go back where it was.
     QCoreApplication::sendPostedEvents(detailScroll->widget(), QEvent::LayoutRequest);
