@@ -25,6 +25,12 @@ std::string cell(const std::string& text)
     return "<td>" + escapeHtml(text) + "</td>";
 }
 
+/// A date's cell: never broken over two lines.
+std::string dateCell(const std::string& text)
+{
+    return "<td class=\"d\" nowrap>" + escapeHtml(text) + "</td>";
+}
+
 std::string block(const members::MemberStatement& s)
 {
     const members::StatementTexts t = members::statementTexts(s);
@@ -45,8 +51,8 @@ std::string block(const members::MemberStatement& s)
         b += "<p class=\"t\">Pagos</p>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n"
              "<tr><th>Fecha</th><th>Importe</th><th>Concepto</th></tr>\n";
         for (const members::Payment& p : s.payments) {
-            b += "<tr>" + cell(members::dateText(p.date)) + moneyCell(money::eurosSpain(p.cents)) +
-                 cell(p.concepto) + "</tr>\n";
+            b += "<tr>" + dateCell(members::dateText(p.date)) +
+                 moneyCell(money::eurosSpain(p.cents)) + cell(p.concepto) + "</tr>\n";
         }
         b += "</table>\n";
     }
@@ -88,9 +94,10 @@ std::map<std::string, std::string> membersReportValues(const std::string& penaNa
     for (const members::MemberStatement& s : statement.members) {
         const members::StatementTexts t = members::statementTexts(s);
         rows += "<tr>" + cell(s.member.name) + "<td align=\"center\">" + t.participaciones +
-                "</td>" + cell(t.desde) + cell(t.hasta.empty() ? std::string("-") : t.hasta) +
-                moneyCell(t.pagado) + moneyCell(t.gasto) + moneyCell(t.premios) +
-                "<td class=\"m\" align=\"right\"><b>" + escapeHtml(t.balance) + "</b></td></tr>\n";
+                "</td>" + dateCell(t.desde) +
+                dateCell(t.hasta.empty() ? std::string("-") : t.hasta) + moneyCell(t.pagado) +
+                moneyCell(t.gasto) + moneyCell(t.premios) + "<td class=\"m\" align=\"right\"><b>" +
+                escapeHtml(t.balance) + "</b></td></tr>\n";
         blocks += block(s);
     }
     if (statement.members.empty()) {
