@@ -350,10 +350,11 @@ void MembersPanel::addMember()
     m_memberDialog->participaciones->setText(QStringLiteral("1"));
     m_memberDialog->setAttribute(Qt::WA_DeleteOnClose);
     MemberDialog* d = m_memberDialog;
-    connect(d, &MemberDialog::submitted, this, [this, d] {
+    // Kept in the peña the dialog was opened for, whatever a refresh shows meanwhile.
+    connect(d, &MemberDialog::submitted, this, [this, d, position = m_position] {
         const auto member = typedMember(m_dialogs, d, {});
         if (!member ||
-            !kept(m_session.memberBook().addMember(m_position, *member), "añadido el socio")) {
+            !kept(m_session.memberBook().addMember(position, *member), "añadido el socio")) {
             return;
         }
         d->accept();
@@ -372,10 +373,10 @@ void MembersPanel::editMember()
     m_memberDialog = new MemberDialog(*chosen, true, window());
     m_memberDialog->setAttribute(Qt::WA_DeleteOnClose);
     MemberDialog* d = m_memberDialog;
-    connect(d, &MemberDialog::submitted, this, [this, d, base = *chosen] {
+    connect(d, &MemberDialog::submitted, this, [this, d, base = *chosen, position = m_position] {
         const auto member = typedMember(m_dialogs, d, base);
         if (!member ||
-            !kept(m_session.memberBook().updateMember(m_position, *member), "guardado el socio")) {
+            !kept(m_session.memberBook().updateMember(position, *member), "guardado el socio")) {
             return;
         }
         d->accept();
@@ -427,7 +428,7 @@ void MembersPanel::enterPayment()
                                         m_session.today(), window());
     m_paymentDialog->setAttribute(Qt::WA_DeleteOnClose);
     PaymentDialog* d = m_paymentDialog;
-    connect(d, &PaymentDialog::submitted, this, [this, d, choices] {
+    connect(d, &PaymentDialog::submitted, this, [this, d, choices, position = m_position] {
         const auto day = typedDate(m_dialogs, d, d->fecha->text(), "del pago");
         if (!day) {
             return;
@@ -446,7 +447,7 @@ void MembersPanel::enterPayment()
         payment.date = *day;
         payment.cents = amount.cents;
         payment.concepto = utf8(d->concepto->text().trimmed());
-        if (!kept(m_session.memberBook().addPayment(m_position, payment), "anotado el pago")) {
+        if (!kept(m_session.memberBook().addPayment(position, payment), "anotado el pago")) {
             return;
         }
         d->accept();

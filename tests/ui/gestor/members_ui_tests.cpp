@@ -343,6 +343,27 @@ private Q_SLOTS:
         QCOMPARE(win.rows(), QStringList{QStringLiteral("Ana María|3|0,00 €|-2,00 €")});
     }
 
+    // The list is refreshed while the dialog is open (a download ends, peña 1 is shown again):
+    // the member goes to the peña the dialog was opened for.
+    void aRefreshUnderTheDialogLeavesItsPena()
+    {
+        Window win;
+        QVERIFY(win.started);
+        clickRow(win.gestor->listView1, 1);
+        QCOMPARE(win.gestor->shownPena()->Nombre.substr(0, 5), std::string("Lunes"));
+        QTest::mouseClick(win.socios->anadir, Qt::LeftButton);
+        ui::MemberDialog* d = win.socios->memberDialog();
+        QVERIFY(d != nullptr);
+        win.w->drawStatusRefresh();
+        QCOMPARE(win.gestor->shownPena()->Nombre.substr(0, 3), std::string("Bar"));
+        type(d->nombre, QStringLiteral("Pepa"));
+        QTest::mouseClick(d->aceptar, Qt::LeftButton);
+        QVERIFY2(win.f.dialogs.shown.empty(), qPrintable(win.lastMessage()));
+        QVERIFY(win.rows().isEmpty());
+        clickRow(win.gestor->listView1, 1);
+        QCOMPARE(win.rows(), QStringList{QStringLiteral("Pepa|1|0,00 €|59.998,50 €")});
+    }
+
     void theRefusalsAreToldAndTheDialogStays_data()
     {
         QTest::addColumn<QString>("name");
