@@ -128,8 +128,9 @@ MembersPanel::MembersPanel(session::Session& session, Dialogs& dialogs, QWidget*
     verEstado = new QToolButton(this);
     verEstado->setObjectName(QStringLiteral("verEstadoSocios"));
     verEstado->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    verEstado->setText(QStringLiteral("Estado de cuentas de socios"));
-    verEstado->setToolTip(QStringLiteral("Ver el estado de cuentas o imprimirlo"));
+    // Short, under "Socios": the section stays as narrow as the money above it.
+    verEstado->setText(QStringLiteral("Estado de cuentas"));
+    verEstado->setToolTip(QStringLiteral("Estado de cuentas de socios: verlo o imprimirlo"));
     verEstado->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     estadoPdf = button("estadoSociosPdf", "Guardar en PDF...", this);
     estadoPdf->setToolTip(QStringLiteral("El estado de cuentas de socios, en un PDF"));
@@ -161,12 +162,16 @@ MembersPanel::MembersPanel(session::Session& session, Dialogs& dialogs, QWidget*
     pendientes->hide();
 
     auto* v = new QVBoxLayout(this);
+    // Narrow side margins: the section is no wider than the money above it.
+    const QMargins m = v->contentsMargins();
+    v->setContentsMargins(3, m.top(), 3, m.bottom());
+    // Two by two, for the same reason.
     auto* commands = new QGridLayout;
     commands->addWidget(anadir, 0, 0);
     commands->addWidget(editar, 0, 1);
-    commands->addWidget(baja, 0, 2);
-    commands->addWidget(pago, 0, 3);
-    commands->setColumnStretch(4, 1);
+    commands->addWidget(baja, 1, 0);
+    commands->addWidget(pago, 1, 1);
+    commands->setColumnStretch(2, 1);
     v->addLayout(commands);
     v->addWidget(sinSocios);
     v->addWidget(lista);

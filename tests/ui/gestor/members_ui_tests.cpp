@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPdfDocument>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -208,6 +209,12 @@ private Q_SLOTS:
         Window win;
         QVERIFY(win.started);
         QVERIFY(win.socios->isVisibleTo(win.gestor));
+        // The section never makes the detail wider than the figures above it make it.
+        QWidget* detail = win.gestor->detailScroll->widget();
+        const int width = detail->minimumSizeHint().width();
+        win.socios->hide();
+        QCOMPARE(detail->minimumSizeHint().width(), width);
+        win.socios->show();
         QVERIFY(win.socios->sinSocios->isVisibleTo(win.socios));
         QCOMPARE(win.socios->sinSocios->text(), QStringLiteral("Esta peña no tiene socios."));
         QVERIFY(!win.socios->lista->isVisibleTo(win.socios));

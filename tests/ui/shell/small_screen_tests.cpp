@@ -237,6 +237,13 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("the page scrolls %1 px sideways")
                                 .arg(page->horizontalScrollBar()->maximum())));
         QVERIFY(gestor->detailScroll->horizontalScrollBar()->maximum() == 0);
+        // The section never makes the detail wider than the figures above it make it.
+        QWidget* detail = gestor->detailScroll->widget();
+        const int width = detail->minimumSizeHint().width();
+        socios->hide();
+        QCOMPARE(detail->minimumSizeHint().width(), width);
+        socios->show();
+        QTest::qWait(10);
         screenshot(&w, QStringLiteral("gestor-socios-abajo"));
         scroll->setValue(0);
         QTest::qWait(10);
