@@ -84,6 +84,11 @@ GestorTab::GestorTab(session::Session& session, Dialogs& dialogs, QWidget* paren
     connect(exportarPenasCsv, &QPushButton::clicked, this, &GestorTab::exportPenasRequested);
     connect(image2, &QToolButton::clicked, this, &GestorTab::showReport);
     connect(guardarInformePdf, &QPushButton::clicked, this, &GestorTab::saveReportPdf);
+    connect(socios, &MembersPanel::membersImported, this, [this] {
+        if (m_shown) {
+            showDetail(m_shownRecord);
+        }
+    });
 }
 
 QWidget* GestorTab::buildList()

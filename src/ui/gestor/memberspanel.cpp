@@ -464,7 +464,6 @@ void MembersPanel::enterPayment()
 void MembersPanel::importMembers()
 {
     if (CsvCommands(m_session, m_dialogs).importMembers(window())) {
-        reshow();
         Q_EMIT membersImported();
     }
 }

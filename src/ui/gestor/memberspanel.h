@@ -67,7 +67,8 @@ public:
     QPushButton* importar = nullptr;  ///< "Importar socios (CSV)..."
 
 Q_SIGNALS:
-    /// Members came in through "Importar socios (CSV)...", perhaps of other peñas.
+    /// Members came in through "Importar socios (CSV)...", perhaps of other peñas: the manager
+    /// shows its peña again.
     void membersImported();
 
 private:

@@ -111,10 +111,14 @@ void type(QLineEdit* edit, const QString& text)
 /// with "Bar" selected.
 struct Window
 {
-    Window()
+    explicit Window(bool withJan21 = true)
         : f(kToday)
     {
-        f.writeDraws(drawsToJan21());
+        std::vector<storage::DrawRecord> draws = drawsToJan21();
+        if (!withJan21) {
+            draws.pop_back();
+        }
+        f.writeDraws(draws);
         f.dir.write(money::PrizeAmountsFile::kFileName, money::writeAmountsCsv(madeUpAmounts()));
         f.writePenas(
             {testing::makeSimplePena("Bar", {{8, 31, 32, 36, 1, 2}, {6, 28, 30, 31, 40, 10}},
@@ -489,6 +493,23 @@ private Q_SLOTS:
                                     "Bar;\xCD\xF1"
                                     "igo;3;0,00;16,00;1530,00;1514,00\n"
                                     "Lunes;Pepa;1;0,00;1,50;60000,00;59998,50\n"));
+    }
+
+    // The draw of 21/01 comes in ("Importar sorteos (CSV)..." with a line a user typed from the
+    // official results) and is scrutinized: Ana, alone in "Bar", pays her part of it, 1,00.
+    void aNewDrawShowsInTheMembersFigures()
+    {
+        Window win(false);
+        QVERIFY(win.started);
+        win.addMember(QStringLiteral("Ana"), QStringLiteral("1"));
+        QCOMPARE(win.rows(), QStringList{QStringLiteral("Ana|1|0,00 €|1.515,00 €")});
+        win.f.dir.write("sorteo.csv",
+                        "Fecha;N1;N2;N3;N4;N5;N6;C;R\n21/01/2025;7;10;15;17;37;42;45;0\n");
+        win.f.dialogs.files.push_back(QString::fromStdString((win.f.dir / "sorteo.csv").string()));
+        win.w->findChild<QAction*>(QStringLiteral("importarCsv"))->trigger();
+        // The manager was refreshed: the peña shown is "Bar" again, with the new draw.
+        QCOMPARE(win.gestor->shownPena()->Nombre.substr(0, 3), std::string("Bar"));
+        QCOMPARE(win.rows(), QStringList{QStringLiteral("Ana|1|0,00 €|1.514,00 €")});
     }
 
     // A new price counts from its day on: the members' figures follow at once, as the peña's.
