@@ -59,7 +59,8 @@ echo "== dpkg-deb -c $(basename "$deb")"
 listing="$(dpkg-deb -c "$deb")"
 for path in ./usr/lib/kalibet/kalibet ./usr/bin/kalibet ./usr/lib/kalibet/tablas.bin \
             ./usr/lib/kalibet/historico.csv ./usr/lib/kalibet/reports/pena.html \
-            ./usr/lib/kalibet/reports/estadisticas.html ./usr/lib/kalibet/guia/index.html \
+            ./usr/lib/kalibet/reports/estadisticas.html ./usr/lib/kalibet/reports/socios.html \
+            ./usr/lib/kalibet/guia/index.html \
             ./usr/lib/kalibet/instalado-por-paquete \
             ./usr/share/applications/$app_id.desktop \
             ./usr/share/metainfo/$app_id.metainfo.xml \

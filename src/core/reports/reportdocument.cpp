@@ -220,6 +220,19 @@ std::map<std::string, std::string> statisticsReportValues(const StatisticsData& 
     return v;
 }
 
+ReportOutcome reportFromTemplate(const std::filesystem::path& templateFile,
+                                 const std::map<std::string, std::string>& values)
+{
+    ReportOutcome outcome;
+    std::string templ;
+    if (const int err = readText(templateFile, templ); err != 0) {
+        outcome.error = reportErrorMessage(err);
+        return outcome;
+    }
+    outcome.html = fillTemplate(templ, values);
+    return outcome;
+}
+
 ReportOutcome buildReport(const std::filesystem::path& dataPath, ReportKind kind,
                           domain::DayCount today)
 {

@@ -64,6 +64,10 @@ struct ReportOutcome
 ReportOutcome buildReport(const std::filesystem::path& dataPath,
                           const std::filesystem::path& templateFolder, ReportKind kind,
                           domain::DayCount today);
+/// The template at `templateFile` filled with `values` (fillTemplate), or the "Error <n>..."
+/// message when it cannot be read.
+ReportOutcome reportFromTemplate(const std::filesystem::path& templateFile,
+                                 const std::map<std::string, std::string>& values);
 /// The same with the templates beside the database.
 ReportOutcome buildReport(const std::filesystem::path& dataPath, ReportKind kind,
                           domain::DayCount today);

@@ -3,6 +3,7 @@
 #include "addresses.h"
 #include "storage/reductiontables.h"
 
+#include <algorithm>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -122,6 +123,44 @@ void Session::noteHistory(const money::HistoryResult& result)
     }
     m_historyTold = true;
     m_historyNotice = money::historyMessage(result);
+}
+
+members::MemberBook& Session::memberBook()
+{
+    (void)moneyBook();
+    return m_memberBook;
+}
+
+void Session::membersSetAside(const members::Outcome& outcome, bool told)
+{
+    if (outcome.setAsideAs.empty()) {
+        return;
+    }
+    // The new history holds no peña yet: it adopts those of the file at the next look.
+    m_moneyBookPenas.reset();
+    (void)moneyBook();
+    if (!m_historyTold) {
+        m_historyTold = true;
+        if (!told) {
+            m_historyNotice = members::membersMessage(outcome);
+        }
+    }
+}
+
+members::Outcome Session::loadMembers(int position, members::PenaMembers& out)
+{
+    const members::Outcome outcome = memberBook().load(position, out);
+    membersSetAside(outcome, false);
+    return outcome;
+}
+
+members::Outcome Session::loadAllMembers(std::vector<members::PenaMembers>& out)
+{
+    const std::size_t count = static_cast<std::size_t>(std::max(0, m_penas.count()));
+    const members::Outcome outcome = memberBook().loadAll(count, out);
+    out.resize(count);
+    membersSetAside(outcome, false);
+    return outcome;
 }
 
 std::optional<Message> Session::takeHistoryNotice()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/clock.h"
+#include "members/memberbook.h"
 #include "money/amountsfile.h"
 #include "money/moneybook.h"
 #include "session/datafolder.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace kalibet::session {
 
@@ -96,6 +98,19 @@ public:
     /// What went wrong with the history (a damaged file set aside, a write refused), once a run.
     std::optional<Message> takeHistoryNotice();
 
+    /// The members of the peñas, kept beside their history: moneyBook() brings it in step first.
+    members::MemberBook& memberBook();
+    /// The members of the peña at `position` (1-based). When their rows were found damaged, the
+    /// file is set aside, the new history is brought in step with the peña file and the user is
+    /// told once (takeHistoryNotice); `out` is then empty.
+    members::Outcome loadMembers(int position, members::PenaMembers& out);
+    /// The same for every peña of the file, one entry each.
+    members::Outcome loadAllMembers(std::vector<members::PenaMembers>& out);
+    /// The members' rows were found damaged and the file set aside (by a load or an import):
+    /// the new history is brought in step with the peña file, and the user is told once unless
+    /// `told` already.
+    void membersSetAside(const members::Outcome& outcome, bool told);
+
     /// The folder each file command last used (kalicarpetas.txt in the data folder).
     storage::FolderMemory& lastFolders() { return m_lastFolders; }
     std::filesystem::path tablesPath() const;
@@ -145,6 +160,7 @@ private:
     double m_moneyBookPrice = 0;
     std::optional<Message> m_historyNotice;
     bool m_historyTold = false;
+    members::MemberBook m_memberBook{m_moneyBook.history()};
     void noteHistory(const money::HistoryResult& result);
 };
 

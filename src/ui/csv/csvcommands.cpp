@@ -1,5 +1,6 @@
 #include "csv/csvcommands.h"
 
+#include "members/memberscsv.h"
 #include "money/summarycsv.h"
 #include "results/drawcsv.h"
 #include "session/session.h"
@@ -15,6 +16,7 @@ namespace {
 const std::string kExportDrawsTitle = "Exportar sorteos";
 const std::string kExportPenasTitle = "Exportar peñas";
 const std::string kExportSummaryTitle = "Exportar resumen";
+const std::string kExportMembersTitle = "Exportar socios";
 
 QString csvFilter()
 {
@@ -133,6 +135,77 @@ void CsvCommands::exportSummary(QWidget* parent)
     m_dialogs.message(parent,
                       r ? results::exportedMessage(kExportSummaryTitle, penas.size(), "peñas", path)
                         : results::exportFailedMessage(kExportSummaryTitle, r, path));
+}
+
+void CsvCommands::exportMembers(QWidget* parent)
+{
+    const std::vector<storage::PenaRecord> penas = m_session.penas().readAll();
+    std::vector<members::PenaMembers> all;
+    const members::Outcome loaded = m_session.loadAllMembers(all);
+    if (const auto notice = m_session.takeHistoryNotice()) {
+        m_dialogs.message(parent, *notice);
+    }
+    if (!loaded) {
+        m_dialogs.message(parent, members::membersMessage(loaded));
+        return;
+    }
+    std::size_t count = 0;
+    for (const members::PenaMembers& one : all) {
+        count += one.members.size();
+    }
+    if (count == 0) {
+        m_dialogs.message(parent, results::nothingToExportMessage(kExportMembersTitle, "socios"));
+        return;
+    }
+    const QString chosen = chooseFileToSave(
+        m_dialogs, m_session.lastFolders(), parent, filecommand::kExportMembersCsv,
+        QStringLiteral("Exportar socios (CSV)"), csvFilter(), QStringLiteral("socios.csv"));
+    if (chosen.isEmpty()) {
+        return;
+    }
+    const std::filesystem::path path = fsPath(chosen);
+    const money::MoneyBook& book = m_session.moneyBook();
+    const money::PricedDraws priced(m_session.archive().draws(), m_session.amounts().amounts());
+    std::vector<members::PenaStatement> statements(penas.size());
+    for (std::size_t i = 0; i < penas.size() && i < all.size(); ++i) {
+        if (!all[i].empty()) {
+            const money::PenaMoney money =
+                book.moneyOf(priced, penas[i], static_cast<int>(i + 1),
+                             m_session.settings.pricePerBet, false, true);
+            statements[i] = members::statementOf(money, all[i]);
+        }
+    }
+    const storage::IoResult r =
+        results::writeCsvFile(path, members::writeMembersCsv(penas, statements));
+    m_dialogs.message(parent,
+                      r ? results::exportedMessage(kExportMembersTitle, count, "socios", path)
+                        : results::exportFailedMessage(kExportMembersTitle, r, path));
+}
+
+bool CsvCommands::importMembers(QWidget* parent)
+{
+    const QString chosen =
+        chooseFileToOpen(m_dialogs, m_session.lastFolders(), parent, filecommand::kImportMembersCsv,
+                         QStringLiteral("Importar socios (CSV)"),
+                         QStringLiteral("Archivos CSV (*.csv *.txt);;Todos los archivos (*)"));
+    if (chosen.isEmpty()) {
+        return false;
+    }
+    const std::vector<storage::PenaRecord> penas = m_session.penas().readAll();
+    members::MemberBook& book = m_session.memberBook();
+    if (const auto notice = m_session.takeHistoryNotice()) {
+        m_dialogs.message(parent, *notice);
+    }
+    const members::MembersImport result =
+        members::importMembersCsvFile(book, penas, fsPath(chosen));
+    if (!result.setAsideAs.empty()) {
+        // The message below tells it; the new history adopts the peñas again.
+        members::Outcome aside;
+        aside.setAsideAs = result.setAsideAs;
+        m_session.membersSetAside(aside, true);
+    }
+    m_dialogs.message(parent, members::importMessage(result));
+    return result.ok && result.added > 0;
 }
 
 } // namespace kalibet::ui

@@ -2,6 +2,7 @@
 
 #include "domain/calendar.h"
 #include "gestor/balancechart.h"
+#include "gestor/memberspanel.h"
 #include "gestor/moneypanel.h"
 #include "gestor/prizechart.h"
 #include "impresion/reportviewer.h"
@@ -83,6 +84,11 @@ GestorTab::GestorTab(session::Session& session, Dialogs& dialogs, QWidget* paren
     connect(exportarPenasCsv, &QPushButton::clicked, this, &GestorTab::exportPenasRequested);
     connect(image2, &QToolButton::clicked, this, &GestorTab::showReport);
     connect(guardarInformePdf, &QPushButton::clicked, this, &GestorTab::saveReportPdf);
+    connect(socios, &MembersPanel::membersImported, this, [this] {
+        if (m_shown) {
+            showDetail(m_shownRecord);
+        }
+    });
 }
 
 QWidget* GestorTab::buildList()
@@ -208,6 +214,8 @@ QWidget* GestorTab::buildDetail()
     charts->addTab(msChart3, QStringLiteral("Aciertos"));
     charts->addTab(money->chart, QStringLiteral("Balance"));
     v->addWidget(charts, 1);
+    socios = new MembersPanel(m_session, m_dialogs, box);
+    v->addWidget(socios);
     return box;
 }
 
@@ -330,6 +338,8 @@ void GestorTab::showDetail(int k)
     msChart3->setData(m_detail.chart);
     writeReportTables();
     money->showPena(m_shown ? &*m_shown : nullptr, m_shownRecord);
+    // The members' accounts follow whatever changed the money: a scrutiny, a price, an edit.
+    socios->showPena(m_shown ? &*m_shown : nullptr, m_shownRecord);
     fitDetailWidth();
     // The detail's new height is laid out now, so that the scroll can go back where it was.
     QCoreApplication::sendPostedEvents(detailScroll->widget(), QEvent::LayoutRequest);

@@ -22,6 +22,7 @@ class Session;
 namespace kalibet::ui {
 
 class Dialogs;
+class MembersPanel;
 class MoneyPanel;
 class PrizeChart;
 
@@ -85,6 +86,8 @@ public:
     PrizeChart* msChart3 = nullptr;
     /// The money of the peña shown; its balance chart shares a tab box with msChart3.
     MoneyPanel* money = nullptr;
+    /// "Socios": the members of the peña shown, under the charts.
+    MembersPanel* socios = nullptr;
     QPushButton* command3 = nullptr;         ///< "Eliminar peña"
     QPushButton* command7 = nullptr;         ///< "Editar Peña"
     QPushButton* command2 = nullptr;         ///< "Imprimir boletos"

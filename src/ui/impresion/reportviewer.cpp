@@ -49,23 +49,30 @@ bool showReport(QWidget* parent, Dialogs& dialogs, const session::DataFolders& f
     if (!built) {
         return false;
     }
-    const QString& html = *built;
+    showReportHtml(parent, dialogs, *built,
+                   !title.isEmpty()                    ? title
+                   : kind == reports::ReportKind::Pena ? QStringLiteral("Informe de la peña")
+                                                       : QStringLiteral("Informe estadístico"));
+    return true;
+}
+
+void showReportHtml(QWidget* parent, Dialogs& dialogs, const QString& html, const QString& title)
+{
     QPrinter printer(QPrinter::HighResolution);
     setUpPage(printer);
-    printer.setDocName(!title.isEmpty()                    ? title
-                       : kind == reports::ReportKind::Pena ? QStringLiteral("Informe de la peña")
-                                                           : QStringLiteral("Informe estadístico"));
+    printer.setDocName(title);
     dialogs.printPreview(parent, printer, [&html](QPrinter* p) { printReport(html, p); });
-    return true;
 }
 
 bool saveReportPdf(QWidget* parent, Dialogs& dialogs, const session::DataFolders& folders,
                    reports::ReportKind kind, domain::DayCount today, const QString& path)
 {
     const std::optional<QString> built = builtReport(parent, dialogs, folders, kind, today);
-    if (!built) {
-        return false;
-    }
+    return built && saveReportHtmlPdf(parent, dialogs, *built, path);
+}
+
+bool saveReportHtmlPdf(QWidget* parent, Dialogs& dialogs, const QString& html, const QString& path)
+{
     // Written beside the target and renamed over it once whole: an older file of that name is
     // never left half-overwritten.
     const QString partial = path + QStringLiteral(".part");
@@ -74,7 +81,7 @@ bool saveReportPdf(QWidget* parent, Dialogs& dialogs, const session::DataFolders
         setUpPage(printer);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(partial);
-        printReport(*built, &printer);
+        printReport(html, &printer);
     }
     std::error_code ec;
     const bool written = QFileInfo(partial).size() > 0;

@@ -29,6 +29,12 @@ bool showReport(QWidget* parent, Dialogs& dialogs, const session::DataFolders& f
 bool saveReportPdf(QWidget* parent, Dialogs& dialogs, const session::DataFolders& folders,
                    reports::ReportKind kind, domain::DayCount today, const QString& path);
 
+/// Shows a report already filled (`html`) in a print preview named `title`.
+void showReportHtml(QWidget* parent, Dialogs& dialogs, const QString& html, const QString& title);
+
+/// Writes a report already filled to the PDF file `path`, as saveReportPdf does.
+bool saveReportHtmlPdf(QWidget* parent, Dialogs& dialogs, const QString& html, const QString& path);
+
 /// Tells the user what a write of the report database came to: the notice that a damaged file
 /// was rebuilt, and a failure once, until a write succeeds again (the views keep working without
 /// the report copy, so a read-only folder must not bring a message at every click).

@@ -22,6 +22,9 @@ inline constexpr const char* kExportSummaryCsv = "exportar-resumen-csv";
 inline constexpr const char* kImportDrawFile = "importar-archivo-sorteos";
 inline constexpr const char* kTicketsPdf = "boletos-pdf";
 inline constexpr const char* kPenaReportPdf = "informe-pena-pdf";
+inline constexpr const char* kExportMembersCsv = "exportar-socios-csv";
+inline constexpr const char* kImportMembersCsv = "importar-socios-csv";
+inline constexpr const char* kMembersReportPdf = "estado-socios-pdf";
 } // namespace filecommand
 
 /// Where the chooser of `command` opens: the folder it last used, or the user's documents folder

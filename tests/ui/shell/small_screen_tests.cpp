@@ -6,6 +6,7 @@
 #include "creacion/creartab.h"
 #include "estadisticas/estadisticastab.h"
 #include "gestor/gestortab.h"
+#include "gestor/memberspanel.h"
 #include "lookhelpers.h"
 #include "realdraws.h"
 #include "shell/principal.h"
@@ -180,6 +181,73 @@ private Q_SLOTS:
         clickPena(1);
         QCOMPARE(scroll->value(), 0);
         screenshot(&w, QStringLiteral("gestor"));
+    }
+
+    // 200 peñas, the first with 50 members: the manager's commands stay in sight, the members'
+    // list scrolls inside its own room, and the members' commands are a scroll of the detail
+    // away, never under another widget.
+    void fiftyMembersKeepTheCommandsInSight()
+    {
+        RealWindow real;
+        real.fixture.writePenas(penas(200));
+        ui::Principal& w = real.shown();
+        clickTab(w, 2);
+        ui::GestorTab* gestor = w.gestor();
+        QVERIFY(testing::importMembers(real.fixture, gestor,
+                                       testing::membersList("Peña número 1", 50)));
+        QTreeWidget* list = gestor->listView1;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(0)).center());
+        QTest::qWait(10);
+        ui::MembersPanel* socios = gestor->socios;
+        QCOMPARE(socios->lista->topLevelItemCount(), 50);
+        // The list shows some rows and scrolls: it never makes the detail 50 rows tall.
+        QVERIFY(socios->lista->verticalScrollBar()->maximum() > 0);
+        QVERIFY2(socios->height() < gestor->detailScroll->viewport()->height(),
+                 qPrintable(QStringLiteral("Socios is %1 px tall in %2 px")
+                                .arg(socios->height())
+                                .arg(gestor->detailScroll->viewport()->height())));
+        const std::vector<QWidget*> commands = {
+            gestor->image2,
+            gestor->guardarInformePdf,
+            gestor->findChild<QPushButton*>(QStringLiteral("exportarResumenCsv")),
+            gestor->command3,
+            gestor->command7,
+            gestor->command2};
+        QScrollBar* scroll = gestor->detailScroll->verticalScrollBar();
+        for (const int to : {0, scroll->maximum()}) {
+            scroll->setValue(to);
+            QTest::qWait(10);
+            for (QWidget* command : commands) {
+                QVERIFY2(
+                    withinReach(w, command),
+                    qPrintable(command->objectName() + QStringLiteral(" at scroll %1").arg(to)));
+            }
+        }
+        for (QWidget* command : std::initializer_list<QWidget*>{
+                 socios->anadir, socios->editar, socios->baja, socios->pago, socios->verEstado,
+                 socios->estadoPdf, socios->exportar, socios->importar}) {
+            gestor->detailScroll->ensureWidgetVisible(command);
+            QTest::qWait(5);
+            QVERIFY2(withinReach(w, command), qPrintable(command->objectName()));
+        }
+        QScrollArea* page = pageScroll(gestor);
+        QVERIFY(page != nullptr);
+        QVERIFY2(page->horizontalScrollBar()->maximum() == 0,
+                 qPrintable(QStringLiteral("the page scrolls %1 px sideways")
+                                .arg(page->horizontalScrollBar()->maximum())));
+        QVERIFY(gestor->detailScroll->horizontalScrollBar()->maximum() == 0);
+        // The section never makes the detail wider than the figures above it make it.
+        QWidget* detail = gestor->detailScroll->widget();
+        const int width = detail->minimumSizeHint().width();
+        socios->hide();
+        QCOMPARE(detail->minimumSizeHint().width(), width);
+        socios->show();
+        QTest::qWait(10);
+        screenshot(&w, QStringLiteral("gestor-socios-abajo"));
+        scroll->setValue(0);
+        QTest::qWait(10);
+        screenshot(&w, QStringLiteral("gestor-socios"));
     }
 
     void aPeriodPastTheArchiveSaysWhy()

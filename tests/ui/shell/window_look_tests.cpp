@@ -4,6 +4,7 @@
 #include "estadisticas/estadisticasgrafico.h"
 #include "gestor/balancechart.h"
 #include "gestor/gestortab.h"
+#include "gestor/memberspanel.h"
 #include "gestor/moneypanel.h"
 #include "gestor/prizechart.h"
 #include "gestor/resumenpenas.h"
@@ -24,6 +25,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -182,6 +184,31 @@ private Q_SLOTS:
             // No row is selected: the command answers with its message.
             QCOMPARE(f.dialogs.shown.size(), before + 1);
         }
+    }
+
+    // The members of a peña never grow the window: with 200 peñas and 50 members in the peña
+    // shown it keeps its size and its minimum, on the screen.
+    void fiftyMembersKeepTheWindowOnTheScreen()
+    {
+        UiFixture f(kToday);
+        const std::vector<storage::DrawRecord> real = testing::loadRealDraws();
+        f.writeDraws({real.end() - 300, real.end()});
+        f.writePenas(manyPenas(200, 40));
+        ui::Principal& w = f.window();
+        QVERIFY(w.startup());
+        w.showAndActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        clickTab(w, 2);
+        QTest::qWait(10);
+        const QSize opened = w.size();
+        const QSize minimum = w.minimumSize();
+        QVERIFY(testing::importMembers(f, w.gestor(), testing::membersList("Peña número 1", 50)));
+        QTest::qWait(10);
+        QCOMPARE(w.gestor()->socios->lista->topLevelItemCount(), 50);
+        QVERIFY2(onScreen(w), qPrintable(describe(w)));
+        QCOMPARE(w.size(), opened);
+        QCOMPARE(w.minimumSize(), minimum);
+        screenshot(&w, QStringLiteral("gestor-200-socios"));
     }
 
     void everyChartCountsInWholeNumbersOnAnEmptyFolder()

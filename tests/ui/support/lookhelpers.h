@@ -1,12 +1,16 @@
 #pragma once
 
 #include "domain/calendar.h"
+#include "gestor/gestortab.h"
+#include "gestor/memberspanel.h"
 #include "storage/penarecord.h"
 #include "uifixture.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QScreen>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -38,6 +42,31 @@ inline std::vector<storage::PenaRecord> manyPenas(int count, domain::DayCount cr
             makeSimplePena("Peña número " + std::to_string(p + 1), list, "Todos", created));
     }
     return out;
+}
+
+/// An organiser's list of `count` members of the peña `pena` ("Socio número 1" of 1 share,
+/// "Socio número 2" of 2, "Socio número 3" of 3, then again), as "Importar socios (CSV)..."
+/// reads it.
+inline std::string membersList(const std::string& pena, int count)
+{
+    std::string text = "Peña;Nombre;Participaciones\n";
+    for (int m = 0; m < count; ++m) {
+        text += pena + ";Socio número " + std::to_string(m + 1) + ";" + std::to_string(1 + m % 3) +
+                "\n";
+    }
+    return text;
+}
+
+/// The user imports the list `text` with "Importar socios (CSV)..." in the manager (the file
+/// chooser answered with a file of the fixture's folder). False when nothing came in.
+inline bool importMembers(UiFixture& f, ui::GestorTab* gestor, const std::string& text)
+{
+    f.dir.write("socios importados.csv", text);
+    f.dialogs.files.push_back(QString::fromStdString((f.dir / "socios importados.csv").string()));
+    const std::size_t before = f.dialogs.shown.size();
+    QTest::mouseClick(gestor->socios->importar, Qt::LeftButton);
+    return f.dialogs.shown.size() == before + 1 &&
+           f.dialogs.shown.back().text.starts_with("Socios añadidos:");
 }
 
 /// Saves a picture of a widget, named with the screen's size, when KALIBET_SCREENSHOTS names a
