@@ -4,12 +4,14 @@
 
 #include <QDialog>
 
+#include <optional>
 #include <vector>
 
 class QComboBox;
 class QDialogButtonBox;
 class QLineEdit;
 class QPushButton;
+class QTreeWidget;
 
 namespace kalibet::ui {
 
@@ -38,26 +40,44 @@ Q_SIGNALS:
     void submitted();
 };
 
-/// "Anotar pago": the day, the member, the amount in euros and a concept.
+/// "Anotar pago": the day, the member, the amount in euros and a concept; under them the
+/// payments already noted for the member chosen, where one entered by mistake is taken back.
 class PaymentDialog final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PaymentDialog)
 
 public:
-    /// The members to choose from, `chosen` (an index into them) picked first.
+    /// The members to choose from, `chosen` (an index into them) picked first; `payments` are
+    /// the peña's (each member's shown while he is chosen).
     PaymentDialog(const std::vector<members::Member>& choices, std::size_t chosen,
                   domain::DayCount today, QWidget* parent = nullptr);
+
+    /// The peña's payments as they are kept now.
+    void setPayments(std::vector<members::Payment> payments);
+    /// The payment selected in the list (nothing when none is).
+    std::optional<members::Payment> selectedPayment() const;
 
     QLineEdit* fecha = nullptr;
     QComboBox* socio = nullptr;
     QLineEdit* importe = nullptr;
     QLineEdit* concepto = nullptr;
+    QTreeWidget* pagos = nullptr;  ///< Fecha, Importe, Concepto of the member chosen
+    QPushButton* quitar = nullptr; ///< "Quitar pago"
     QPushButton* aceptar = nullptr;
     QPushButton* cancelar = nullptr;
 
 Q_SIGNALS:
     void submitted();
+    /// "Quitar pago" with a payment selected.
+    void removeRequested();
+
+private:
+    void showPayments();
+
+    std::vector<members::Member> m_choices;
+    std::vector<members::Payment> m_payments;
+    std::vector<members::Payment> m_shown; ///< the rows of `pagos`
 };
 
 } // namespace kalibet::ui

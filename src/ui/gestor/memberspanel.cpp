@@ -458,6 +458,29 @@ void MembersPanel::enterPayment()
         d->accept();
         reshow();
     });
+    connect(d, &PaymentDialog::removeRequested, this, [this, d, choices, position = m_position] {
+        const std::optional<members::Payment> p = d->selectedPayment();
+        if (!p) {
+            return;
+        }
+        const auto owner =
+            std::find_if(choices.begin(), choices.end(),
+                         [&](const members::Member& m) { return m.id == p->memberId; });
+        const std::string who = owner != choices.end() ? " de " + owner->name : std::string();
+        const session::Message ask{"¿Quitar el pago" + who + " del " + members::dateText(p->date) +
+                                       " de " + money::eurosSpain(p->cents) + "?",
+                                   kTitle, session::Icon::Question};
+        if (!m_dialogs.question(d, ask) ||
+            !kept(m_session.memberBook().removePayment(position, p->id), "quitado el pago")) {
+            return;
+        }
+        reshow();
+        // The dialog belongs to the peña it was opened for, whichever is shown now.
+        members::PenaMembers now;
+        (void)m_session.loadMembers(position, now);
+        d->setPayments(now.payments);
+    });
+    d->setPayments(m_members.payments);
     d->open();
 }
 

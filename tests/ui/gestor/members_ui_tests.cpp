@@ -455,6 +455,75 @@ private Q_SLOTS:
         QCOMPARE(win.rows(), QStringList{QStringLiteral("Ana|1|12,50 €|1.526,50 €")});
     }
 
+    // Ana alone holds "Bar" (spent 16,00, won 1.530,00: 1.514,00 before paying). She pays
+    // 20,00 on 10/01, then 200,00 is noted by mistake on 21/01 (1.734,00). The payment dialog
+    // lists both; the wrong one is taken back (after "No" once), and she is at 1.534,00 again.
+    void aPaymentEnteredByMistakeIsTakenBack()
+    {
+        Window win;
+        QVERIFY(win.started);
+        win.addMember(QStringLiteral("Ana"), QStringLiteral("2"));
+        const auto pay = [&](const QString& day, const QString& amount, const QString& what) {
+            QTest::mouseClick(win.socios->pago, Qt::LeftButton);
+            ui::PaymentDialog* d = win.socios->paymentDialog();
+            QVERIFY(d != nullptr && d->isVisible());
+            type(d->fecha, day);
+            type(d->importe, amount);
+            type(d->concepto, what);
+            QPointer<QDialog> open = d;
+            QTest::mouseClick(d->aceptar, Qt::LeftButton);
+            QVERIFY(closed(open));
+        };
+        pay(QStringLiteral("10/01/2025"), QStringLiteral("20"), QStringLiteral("Enero"));
+        pay(QStringLiteral("21/01/2025"), QStringLiteral("200"), {});
+        QCOMPARE(win.rows(), QStringList{QStringLiteral("Ana|2|220,00 €|1.734,00 €")});
+
+        clickRow(win.socios->lista, 0);
+        QTest::mouseClick(win.socios->pago, Qt::LeftButton);
+        ui::PaymentDialog* d = win.socios->paymentDialog();
+        QVERIFY(d != nullptr && d->isVisible());
+        const auto listed = [d] {
+            QStringList out;
+            for (int r = 0; r < d->pagos->topLevelItemCount(); ++r) {
+                const QTreeWidgetItem* item = d->pagos->topLevelItem(r);
+                out << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|') +
+                           item->text(2);
+            }
+            return out;
+        };
+        QCOMPARE(listed(), (QStringList{QStringLiteral("10/01/2025|20,00 €|Enero"),
+                                        QStringLiteral("21/01/2025|200,00 €|")}));
+        QVERIFY(!d->quitar->isEnabled());
+        clickRow(d->pagos, 1);
+        QVERIFY(d->quitar->isEnabled());
+
+        win.f.dialogs.answers.push_back(false);
+        QTest::mouseClick(d->quitar, Qt::LeftButton);
+        QCOMPARE(win.lastMessage(),
+                 QStringLiteral("¿Quitar el pago de Ana del 21/01/2025 de 200,00 €?"));
+        QCOMPARE(listed().size(), 2);
+        QCOMPARE(win.rows(), QStringList{QStringLiteral("Ana|2|220,00 €|1.734,00 €")});
+
+        clickRow(d->pagos, 1);
+        win.f.dialogs.answers.push_back(true);
+        QTest::mouseClick(d->quitar, Qt::LeftButton);
+        QCOMPARE(listed(), QStringList{QStringLiteral("10/01/2025|20,00 €|Enero")});
+        QCOMPARE(win.rows(), QStringList{QStringLiteral("Ana|2|20,00 €|1.534,00 €")});
+        QVERIFY(d->isVisible());
+        if (const QString folder = qEnvironmentVariable("KALIBET_SCREENSHOTS"); !folder.isEmpty()) {
+            QVERIFY(d->grab().save(folder + QStringLiteral("/socios-pagos.png")));
+        }
+        d->reject();
+
+        // Kept so: the next start-up finds one payment.
+        win.f.principal.reset();
+        ui::Principal& again = win.f.window();
+        QVERIFY(again.startup());
+        clickTab(again.tabs(), 2);
+        clickRow(again.gestor()->listView1, 0);
+        QCOMPARE(again.gestor()->socios->lista->topLevelItem(0)->text(2), euros("20,00"));
+    }
+
     // An organiser's list as a spreadsheet saves it (Windows-1252, CRLF, a header): Íñigo
     // (3 shares) in "Bar" from its creation, Pepa in "Lunes", and a line of 0 shares refused.
     // Then the accounts go out: Íñigo holds all of "Bar" (spent 16,00, won 1.530,00), Pepa all
