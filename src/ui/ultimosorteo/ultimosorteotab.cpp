@@ -77,8 +77,8 @@ UltimoSorteoTab::UltimoSorteoTab(const Services& services, session::Session& ses
 #else
     webBrowser1 = new QWidget(this);
     auto* aside = new QVBoxLayout(webBrowser1);
-    auto* said = new QLabel(QStringLiteral("El documento oficial del sorteo se ha descargado. Se "
-                                           "abre con el visor de PDF del equipo."),
+    auto* said = new QLabel(QStringLiteral("El documento oficial del sorteo se ha descargado; este "
+                                           "botón lo abre con el visor de PDF del equipo."),
                             webBrowser1);
     said->setWordWrap(true);
     openDocument = new QPushButton(QStringLiteral("Abrir el documento oficial"), webBrowser1);

@@ -73,6 +73,9 @@ private Q_SLOTS:
         QVERIFY(t.tab.webBrowser1->isVisible());
         QVERIFY(!t.tab.text1->isVisible());
         QVERIFY(t.dialogs.links.isEmpty()); // nothing opens by itself
+        if (const QString folder = qEnvironmentVariable("KALIBET_SCREENSHOTS"); !folder.isEmpty()) {
+            QVERIFY(t.tab.grab().save(folder + QStringLiteral("/ultimo-sorteo-sin-pdf.png")));
+        }
         QTest::mouseClick(t.tab.openDocument, Qt::LeftButton);
         QCOMPARE(t.dialogs.links.size(), 1);
         const QUrl url(t.dialogs.links.front());
