@@ -53,8 +53,9 @@ for f in tablas.bin historico.csv reports guia fonts/DejaVuSans.ttf; do
   [ -e "$stage/$f" ] || { echo "package: falta $f en el programa" >&2; exit 1; }
 done
 
-# Qt's plugins: the windows platform, the native style and the image formats of the pictures
-# (PNG is built into Qt Gui). Qt's Windows printing is part of Qt6PrintSupport.dll itself.
+# Qt's plugins: the windows platform and the image formats of the pictures (PNG is built into
+# Qt Gui). The program draws with Fusion, which is inside Qt6Widgets.dll, as on Linux; the native
+# style stays for -style windowsvista. Qt's Windows printing is part of Qt6PrintSupport.dll itself.
 qt="$prefix/qt6"
 for plugin in platforms/qwindows.dll styles/qwindowsvistastyle.dll imageformats/qico.dll \
   imageformats/qjpeg.dll imageformats/qgif.dll; do

@@ -21,7 +21,7 @@ cache="$(dirname "$prefix")"
 
 # The X server, its probe and the screenshot's tool.
 missing=()
-for p in xvfb x11-utils imagemagick; do
+for p in xvfb x11-utils imagemagick xdotool; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -92,6 +92,20 @@ echo "archivos del usuario: $(ls "$appdata" | tr '\n' ' ')"
 mkdir -p "$(dirname "$shot")"
 import -display "$display" -window root "$shot"
 echo "captura: $shot"
+# The first run's welcome and its question (load the shipped draws since 1988) are answered as
+# a user would, with Return: "Aceptar", then "Sí". The draws come from historico.csv.
+draws_before=$(stat -c %s "$appdata/kalinume.dat")
+for answer in 1 2; do
+  xdotool key Return
+  sleep 4
+  kill -0 "$kalibet" 2>/dev/null || fail "el programa terminó tras la respuesta $answer"
+  import -display "$display" -window root "${shot%.png}-$answer.png"
+  echo "captura: ${shot%.png}-$answer.png"
+done
+draws_after=$(stat -c %s "$appdata/kalinume.dat")
+[ "$draws_after" -gt "$draws_before" ] ||
+  fail "no se han cargado los sorteos de historico.csv (kalinume.dat: $draws_after bytes)"
+echo "sorteos cargados de historico.csv: kalinume.dat de $draws_before a $draws_after bytes"
 kill "$kalibet" 2>/dev/null || true
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 kalibet=

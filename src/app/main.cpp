@@ -16,8 +16,10 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -48,6 +50,16 @@ int main(int argc, char* argv[])
 #endif
     QApplication app(argc, argv);
 #ifdef _WIN32
+    // Fusion, as on Linux, rather than the Windows style: the windows are laid out for its
+    // margins (the native style's buttons leave their captions no room). -style still wins.
+    const bool styleAsked = qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE") ||
+                            std::any_of(argv + 1, argv + argc, [](const char* arg) {
+                                const std::string_view a(arg);
+                                return a.starts_with("-style") || a.starts_with("--style");
+                            });
+    if (!styleAsked) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+    }
     // Windows has no DejaVu fonts: the program brings its own, in fonts/ beside it.
     const QDir fonts(QApplication::applicationDirPath() + QStringLiteral("/fonts"));
     for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
