@@ -41,14 +41,14 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/m
 nice cmake --build "$build" -j "$jobs" --target kalibet kalibet_data
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
-stage="$build/stage"
+stage="$(realpath -m "$build/stage")"
 rm -rf "$stage"
 mkdir -p "$stage"
 
 # The program and its shipped data; not what only Linux desktops use.
 cp "$build/bin/kalibet.exe" "$stage/"
 (cd "$build/bin" && find . -mindepth 1 -maxdepth 1 ! -name kalibet.exe ! -name '*.desktop' \
-  ! -name '*.metainfo.xml' ! -name kalibet.1 ! -name kalibet.svg -exec cp -r {} "$root/$stage/" \;)
+  ! -name '*.metainfo.xml' ! -name kalibet.1 ! -name kalibet.svg -exec cp -r {} "$stage/" \;)
 for f in tablas.bin historico.csv reports guia fonts/DejaVuSans.ttf; do
   [ -e "$stage/$f" ] || { echo "package: falta $f en el programa" >&2; exit 1; }
 done
@@ -112,7 +112,7 @@ files="$build/uninstall-files.nsh"
 } >"$files"
 
 out="$build/kalibet-setup-$version.exe"
-makensis -V2 -DVERSION="$version" -DSTAGE="$(realpath "$stage")" \
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" \
   -DICON="$(realpath "$build/kalibet.ico")" -DFILES="$(realpath "$files")" \
   -DOUTFILE="$(realpath -m "$out")" packaging/windows/kalibet.nsi
 echo "Instalador: $out ($(du -h "$out" | cut -f1); el programa instalado ocupa $(du -sh "$stage" | cut -f1))"
