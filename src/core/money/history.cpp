@@ -322,8 +322,13 @@ HistoryResult MoneyHistory::open()
         }
         sqlite3_busy_timeout(m_db, 2000);
         (void)exec("PRAGMA foreign_keys = ON");
-        Statement check(m_db, "PRAGMA quick_check");
-        const bool sound = check.step() == SQLITE_ROW && check.text(0) == "ok";
+        bool sound = false;
+        {
+            // Finalized here: a statement left open would keep the file open past close() (the
+            // connection lingers until its statements end), and Windows renames no open file.
+            Statement check(m_db, "PRAGMA quick_check");
+            sound = check.step() == SQLITE_ROW && check.text(0) == "ok";
+        }
         if (sound) {
             // Reading the file rolled back what a killed transaction left in a hot journal and
             // deleted it. A journal still there was never made hot (the process died while

@@ -9,8 +9,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#if KALIBET_PDF_VIEW
 #include <QPdfDocument>
 #include <QPdfView>
+#else
+#include <QFile>
+#include <QPushButton>
+#endif
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -62,12 +67,31 @@ UltimoSorteoTab::UltimoSorteoTab(const Services& services, session::Session& ses
 
     text1 = new ClickableText(this);
     text1->setObjectName(QStringLiteral("Text1"));
+#if KALIBET_PDF_VIEW
     document = new QPdfDocument(this);
-    webBrowser1 = new QPdfView(this);
+    auto* view = new QPdfView(this);
+    view->setDocument(document);
+    view->setPageMode(QPdfView::PageMode::MultiPage);
+    view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    webBrowser1 = view;
+#else
+    webBrowser1 = new QWidget(this);
+    auto* aside = new QVBoxLayout(webBrowser1);
+    auto* said = new QLabel(QStringLiteral("El documento oficial del sorteo se ha descargado; este "
+                                           "botón lo abre con el visor de PDF del equipo."),
+                            webBrowser1);
+    said->setWordWrap(true);
+    openDocument = new QPushButton(QStringLiteral("Abrir el documento oficial"), webBrowser1);
+    openDocument->setObjectName(QStringLiteral("openDocument"));
+    aside->addWidget(said);
+    aside->addWidget(openDocument, 0, Qt::AlignLeft);
+    aside->addStretch(1);
+    connect(openDocument, &QPushButton::clicked, this, [this] {
+        m_services.dialogs.openLink(
+            window(), QUrl::fromLocalFile(QString::fromStdU16String(m_documentFile.u16string())));
+    });
+#endif
     webBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-    webBrowser1->setDocument(document);
-    webBrowser1->setPageMode(QPdfView::PageMode::MultiPage);
-    webBrowser1->setZoomMode(QPdfView::ZoomMode::FitToWidth);
     webBrowser1->setVisible(false);
 
     auto* top = new QVBoxLayout;
@@ -168,10 +192,20 @@ void UltimoSorteoTab::showMessage(const QString& text)
 
 bool UltimoSorteoTab::showDocument(const std::filesystem::path& file)
 {
+#if KALIBET_PDF_VIEW
     document->close();
     if (document->load(QString::fromStdString(file.string())) != QPdfDocument::Error::None) {
         return false;
     }
+#else
+    // The system's viewer says itself what it cannot read; here only a file that is there and
+    // begins as a PDF is offered.
+    QFile pdf(QString::fromStdU16String(file.u16string()));
+    if (!pdf.open(QIODevice::ReadOnly) || pdf.read(5) != "%PDF-") {
+        return false;
+    }
+    m_documentFile = file;
+#endif
     text1->setVisible(false);
     webBrowser1->setVisible(true);
     return true;

@@ -10,8 +10,11 @@
 #include <memory>
 
 class QLabel;
+class QPushButton;
+#if KALIBET_PDF_VIEW
 class QPdfDocument;
 class QPdfView;
+#endif
 
 namespace kalibet::results {
 class OfficialReport;
@@ -54,8 +57,15 @@ public:
     /// where they come from.
     QLabel* heldSource = nullptr;
     ClickableText* text1 = nullptr;
+#if KALIBET_PDF_VIEW
     QPdfView* webBrowser1 = nullptr;
     QPdfDocument* document = nullptr;
+#else
+    /// Without Qt PDF (the Windows build) the document opens in the system's PDF viewer: this
+    /// panel stands where the document would be shown, with the button that opens it.
+    QWidget* webBrowser1 = nullptr;
+    QPushButton* openDocument = nullptr;
+#endif
 
     /// Shows the message in Text1 instead of the document.
     void showMessage(const QString& text);
@@ -78,6 +88,9 @@ private:
     std::unique_ptr<results::OfficialReport> m_report;
     bool m_reportRunning = false;
     bool m_holdText1 = false;
+#if !KALIBET_PDF_VIEW
+    std::filesystem::path m_documentFile;
+#endif
 };
 
 } // namespace kalibet::ui

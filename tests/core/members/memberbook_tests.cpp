@@ -261,10 +261,6 @@ TEST(MemberBook, AHistoryOfTheFirstSchemaKeepsItsPenasAndTakesMembers)
 
 TEST(MemberBook, RowsNoProgramOfOursWritesSetTheFileAside)
 {
-#ifdef _WIN32
-    GTEST_SKIP() << "on Windows a tampered history found on opening is not yet set aside (the file "
-                    "is still held open when it is renamed)";
-#endif
     // Written by hand past the database's own rules (a tool that ignores them): a control
     // character in a name, a member who left before he joined, a payment of 0, a name twice.
     const char* tampered[] = {

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The installer's smoke run under wine: silent install, the program started under Xvfb (Qt's
+# windows platform, the program's own fonts), its first-run files in %APPDATA%\Kalibet, a
+# screenshot of its window, silent uninstall keeping the user's files. Exits non-zero on a failed
+# step.
+#
+#   bash scripts/windows/smoke.sh [build-folder] [screenshot.png]
+#       build-folder: where package.sh made kalibet-setup-<version>.exe (default build-windows)
+#       screenshot:   default <build-folder>/smoke-window.png
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cd "$root"
+build="${1:-build-windows}"
+shot="${2:-$build/smoke-window.png}"
+wine=/usr/lib/wine/wine64
+
+setup="$(ls "$build"/kalibet-setup-*.exe 2>/dev/null | head -n1 || true)"
+[ -n "$setup" ] || { echo "smoke: no hay instalador en $build (bash scripts/windows/package.sh)" >&2; exit 1; }
+prefix="$(bash scripts/windows/build-deps.sh --prefix)"
+cache="$(dirname "$prefix")"
+
+# The X server, its probe and the screenshot's tool.
+missing=()
+for p in xvfb x11-utils imagemagick xdotool; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+    "${missing[@]}"
+fi
+
+step() { echo "== smoke: $*"; }
+fail() { echo "smoke: FALLA: $*" >&2; exit 1; }
+
+# A wine prefix of its own, apart from the one the core tests run in.
+export WINEPREFIX="$cache/wine-smoke" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  step "preparando el prefijo de wine $WINEPREFIX"
+  "$wine" wineboot --init >/dev/null 2>&1 || true
+  /usr/lib/wine/wineserver -w
+fi
+drive="$WINEPREFIX/drive_c"
+user="$(ls "$drive/users" | grep -v '^Public$' | head -n1)"
+appdata="$drive/users/$user/AppData/Roaming/Kalibet"
+program="$drive/Program Files/Kalibet"
+# Each run starts as on a new machine.
+rm -rf "$appdata" "$program"
+
+# The X server the program's window goes to; the program and wine end with this script.
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+kalibet=
+cleanup() {
+  [ -n "$kalibet" ] && kill "$kalibet" 2>/dev/null || true
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY="$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+step "instalación silenciosa: $(basename "$setup") /S"
+"$wine" "$setup" /S
+/usr/lib/wine/wineserver -w
+[ -f "$program/kalibet.exe" ] || fail "no está $program/kalibet.exe"
+[ -f "$program/instalado-por-paquete" ] || fail "falta la marca instalado-por-paquete"
+[ -f "$program/fonts/DejaVuSans.ttf" ] || fail "faltan las fuentes"
+[ -f "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Kalibet/Kalibet.lnk" ] ||
+  fail "falta el acceso del menú Inicio"
+[ -f "$drive/users/Public/Desktop/Kalibet.lnk" ] || fail "falta el acceso del escritorio"
+grep -q 'CurrentVersion\\\\Uninstall\\\\Kalibet\]' "$WINEPREFIX/system.reg" ||
+  fail "falta la clave de desinstalación en el registro"
+echo "instalado en C:\\Program Files\\Kalibet ($(du -sh "$program" | cut -f1))"
+
+step "el programa, con la plataforma windows de Qt, bajo Xvfb $display"
+"$wine" "C:\\Program Files\\Kalibet\\kalibet.exe" >"$build/smoke-kalibet.log" 2>&1 &
+kalibet=$!
+# The first run makes the user's files in %APPDATA%\Kalibet, then the main window shows.
+for _ in $(seq 120); do
+  [ -n "$(ls -A "$appdata" 2>/dev/null)" ] && break
+  kill -0 "$kalibet" 2>/dev/null || fail "el programa terminó: $(cat "$build/smoke-kalibet.log")"
+  sleep 0.5
+done
+[ -n "$(ls -A "$appdata" 2>/dev/null)" ] || fail "no aparecen los archivos del usuario en $appdata"
+sleep 15
+kill -0 "$kalibet" 2>/dev/null || fail "el programa terminó: $(cat "$build/smoke-kalibet.log")"
+echo "archivos del usuario: $(ls "$appdata" | tr '\n' ' ')"
+[ ! -e "$program/kalinume.dat" ] || fail "el programa escribe en su carpeta de Program Files"
+mkdir -p "$(dirname "$shot")"
+import -display "$display" -window root "$shot"
+echo "captura: $shot"
+# The first run's welcome and its question (load the shipped draws since 1988) are answered as
+# a user would, with Return: "Aceptar", then "Sí". The draws come from historico.csv.
+draws_before=$(stat -c %s "$appdata/kalinume.dat")
+for answer in 1 2; do
+  xdotool key Return
+  sleep 4
+  kill -0 "$kalibet" 2>/dev/null || fail "el programa terminó tras la respuesta $answer"
+  import -display "$display" -window root "${shot%.png}-$answer.png"
+  echo "captura: ${shot%.png}-$answer.png"
+done
+draws_after=$(stat -c %s "$appdata/kalinume.dat")
+[ "$draws_after" -gt "$draws_before" ] ||
+  fail "no se han cargado los sorteos de historico.csv (kalinume.dat: $draws_after bytes)"
+echo "sorteos cargados de historico.csv: kalinume.dat de $draws_before a $draws_after bytes"
+kill "$kalibet" 2>/dev/null || true
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+kalibet=
+
+step "desinstalación silenciosa"
+before="$(cd "$appdata" && find . -type f | sort)"
+"$wine" "C:\\Program Files\\Kalibet\\desinstalar.exe" /S
+# The uninstaller runs from a copy in the temporary folder: wait for it to end.
+/usr/lib/wine/wineserver -w
+for _ in $(seq 60); do [ -e "$program" ] || break; sleep 0.5; done
+[ ! -e "$program" ] || fail "la carpeta del programa sigue ahí: $(ls -A "$program" | tr '\n' ' ')"
+[ ! -e "$drive/users/Public/Desktop/Kalibet.lnk" ] || fail "sigue el acceso del escritorio"
+! grep -q 'CurrentVersion\\\\Uninstall\\\\Kalibet\]' "$WINEPREFIX/system.reg" ||
+  fail "sigue la clave de desinstalación"
+after="$(cd "$appdata" 2>/dev/null && find . -type f | sort)"
+[ "$before" = "$after" ] || fail "los archivos del usuario han cambiado al desinstalar"
+echo "desinstalado; los archivos del usuario siguen en %APPDATA%\\Kalibet"
+step "bien"
