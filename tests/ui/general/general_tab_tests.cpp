@@ -1,6 +1,7 @@
 #include "actualizacion/transferpanel.h"
 #include "general/blinkers.h"
 #include "general/generaltab.h"
+#include "lookhelpers.h"
 #include "results/drawstatus.h"
 #include "shell/principal.h"
 #include "uifixture.h"
@@ -461,6 +462,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(g->buttonIsRed(0), 2000);
         const QImage look = g->command1[0]->grab().toImage();
         QCOMPARE(look.pixelColor(look.width() / 2, 3), kRed);
+        testing::screenshot(g->command1[0]->parentWidget(), QStringLiteral("alerta-premio"));
         QTest::mouseClick(g->command1[0], Qt::LeftButton);
         QVERIFY(!g->timer3->isActive());
         QVERIFY(!g->buttonIsRed(0));
