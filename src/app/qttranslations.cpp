@@ -12,7 +12,8 @@ namespace kalibet::app {
 
 namespace {
 
-/// The texts of Qt's printer dialog that Qt's Spanish catalogue (Qt 6.4) lacks. Asked before that
+/// The texts of Qt's printer dialog and its printer properties that Qt's Spanish catalogue
+/// (Qt 6.4) lacks. Asked before that
 /// catalogue, it answers these only and leaves every other text to it.
 class MissingQtSpanish final : public QTranslator
 {
@@ -38,6 +39,9 @@ public:
             {"QPrintSettingsOutput", "Off", "Desactivada"},
             {"QPrintSettingsOutput", "Long side binding", "Encuadernación por el lado largo"},
             {"QPrintSettingsOutput", "Short side binding", "Encuadernación por el lado corto"},
+            {"QPrintPropertiesWidget", "Advanced", "Avanzado"},
+            {"QPrintPropertiesWidget", "There are conflicts in some options. Please fix them.",
+             "Hay opciones en conflicto. Corríjalas, por favor."},
         };
         if (context == nullptr || sourceText == nullptr) {
             return {};

@@ -294,6 +294,53 @@ private Q_SLOTS:
         }
     }
 
+    // The printer's properties, from the printer dialog's "Propiedades" button.
+    void thePrinterProperties()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        QString title;
+        QStringList tabs;
+        QStringList labels;
+        whileModal(
+            [&] {
+                QPrintDialog dialog(&printer);
+                dialog.exec();
+            },
+            [&](QWidget* dialog) {
+                QPushButton* properties = nullptr;
+                for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+                    if (b->text() == QStringLiteral("P&ropiedades")) {
+                        properties = b;
+                    }
+                }
+                QVERIFY(properties != nullptr);
+                whileModal([&] { QTest::mouseClick(properties, Qt::LeftButton); },
+                           [&](QWidget* shown) {
+                               title = shown->windowTitle();
+                               for (const QTabWidget* t : shown->findChildren<QTabWidget*>()) {
+                                   for (int i = 0; i < t->count(); ++i) {
+                                       tabs << t->tabText(i);
+                                   }
+                               }
+                               for (const QLabel* l : shown->findChildren<QLabel*>()) {
+                                   labels << l->text();
+                               }
+                               keepPicture(shown, QStringLiteral("propiedades-impresora.png"));
+                           });
+            });
+        QCOMPARE(title, QStringLiteral("Propiedades de impresora"));
+        QCOMPARE(tabs, (QStringList{QStringLiteral("Página"), QStringLiteral("Opciones de trabajo"),
+                                    QStringLiteral("Avanzado")}));
+        // Shown when a printer's options clash.
+        QVERIFY2(
+            labels.contains(QStringLiteral("Hay opciones en conflicto. Corríjalas, por favor.")),
+            qPrintable(labels.join(u'|')));
+        for (const char* expected :
+             {"Tamaño de página:", "Orden de páginas:", "Páginas por hoja:"}) {
+            QVERIFY2(labels.contains(QString::fromUtf8(expected)), qPrintable(labels.join(u'|')));
+        }
+    }
+
     // The report viewer's and the listing's preview: its toolbar, and the page set-up dialog its
     // button opens.
     void thePrintPreviewsToolbar()
