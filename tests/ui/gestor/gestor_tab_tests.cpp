@@ -752,6 +752,13 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(found, headers);
+        // Headers kept whole never push a table past the page's text width (which would widen
+        // the whole document beyond the page).
+        // (A pixel for the rounding of the margins.)
+        QVERIFY2(doc.documentLayout()->documentSize().width() <= doc.pageSize().width() + 1,
+                 qPrintable(QStringLiteral("the report is %1 px wide on a page of %2 px")
+                                .arg(doc.documentLayout()->documentSize().width())
+                                .arg(doc.pageSize().width())));
         // And on paper: the print itself, every header whole on its line.
         ui::printReport(QString::fromStdString(report.html), &printer);
         QPdfDocument printed;
