@@ -26,7 +26,7 @@ std::vector<ServiceDrawFixture> serviceDraws(const std::vector<storage::DrawReco
         if (older > 0) {
             d.ganadores[0] = "1";
             char premio[24];
-            std::snprintf(premio, sizeof premio, "%zu,62", 2008990 + older);
+            std::snprintf(premio, sizeof premio, "%d,62", 2008990 + static_cast<int>(older));
             d.premios[0] = premio;
         }
     }
