@@ -15,17 +15,21 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -223,6 +227,118 @@ private Q_SLOTS:
                  qPrintable(labels.join(u'|')));
         QVERIFY2(buttons.contains(QStringLiteral("&Guardar")), qPrintable(buttons.join(u'|')));
         QVERIFY2(buttons.contains(QStringLiteral("Cancelar")), qPrintable(buttons.join(u'|')));
+    }
+
+    // The printer dialog that the print preview's "Imprimir" and the listing's print button open,
+    // its options shown.
+    void thePrintDialog()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        QStringList labels;
+        QStringList buttons;
+        QStringList groups;
+        QString title;
+        whileModal(
+            [&] {
+                QPrintDialog dialog(&printer);
+                dialog.exec();
+            },
+            [&](QWidget* dialog) {
+                title = dialog->windowTitle();
+                // Its options, as the user opens them.
+                for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+                    if (b->text() == QStringLiteral("&Opciones >>")) {
+                        QTest::mouseClick(b, Qt::LeftButton);
+                    }
+                }
+                QTest::qWait(50);
+                for (const QLabel* l : dialog->findChildren<QLabel*>()) {
+                    labels << l->text();
+                }
+                for (const QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
+                    buttons << b->text();
+                }
+                for (const QGroupBox* g : dialog->findChildren<QGroupBox*>()) {
+                    groups << g->title();
+                }
+                keepPicture(dialog, QStringLiteral("dialogo-imprimir.png"));
+                if (auto* tabs = dialog->findChild<QTabWidget*>()) {
+                    QTabBar* bar = tabs->tabBar();
+                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+                    QTest::qWait(20);
+                    keepPicture(dialog, QStringLiteral("dialogo-imprimir-opciones.png"));
+                }
+            });
+        QCOMPARE(title, QStringLiteral("Imprimir"));
+        for (const char* expected :
+             {"&Nombre:", "Ubicación:", "Tipo:", "&Fichero de salida:", "Copias:"}) {
+            QVERIFY2(labels.contains(QString::fromUtf8(expected)), qPrintable(labels.join(u'|')));
+        }
+        // Every choice of its options, those Qt's own catalogue leaves in English too.
+        for (const char* expected :
+             {"P&ropiedades", "Imprimir todo", "Páginas desde", "Páginas", "Página Actual",
+              "Selección", "Recopilar", "Inverso", "Color", "Escala de grises", "Desactivada",
+              "Encuadernación por el lado largo", "Encuadernación por el lado corto", "Im&primir",
+              "Cancelar", "&Opciones <<"}) {
+            QVERIFY2(buttons.contains(QString::fromUtf8(expected)),
+                     qPrintable(QString::fromUtf8(expected) + QStringLiteral(" not in ") +
+                                buttons.join(u'|')));
+        }
+        for (const char* expected :
+             {"Impresora", "Imprimir el intervalo", "Configuración de salida",
+              "Impresión a doble cara", "Modo de color"}) {
+            QVERIFY2(groups.contains(QString::fromUtf8(expected)), qPrintable(groups.join(u'|')));
+        }
+        for (const char* english : {"Pages", "Off", "Long side binding", "Short side binding"}) {
+            QVERIFY2(!buttons.contains(QString::fromUtf8(english)), english);
+        }
+    }
+
+    // The printer's properties, from the printer dialog's "Propiedades" button.
+    void thePrinterProperties()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        QString title;
+        QStringList tabs;
+        QStringList labels;
+        whileModal(
+            [&] {
+                QPrintDialog dialog(&printer);
+                dialog.exec();
+            },
+            [&](QWidget* dialog) {
+                QPushButton* properties = nullptr;
+                for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
+                    if (b->text() == QStringLiteral("P&ropiedades")) {
+                        properties = b;
+                    }
+                }
+                QVERIFY(properties != nullptr);
+                whileModal([&] { QTest::mouseClick(properties, Qt::LeftButton); },
+                           [&](QWidget* shown) {
+                               title = shown->windowTitle();
+                               for (const QTabWidget* t : shown->findChildren<QTabWidget*>()) {
+                                   for (int i = 0; i < t->count(); ++i) {
+                                       tabs << t->tabText(i);
+                                   }
+                               }
+                               for (const QLabel* l : shown->findChildren<QLabel*>()) {
+                                   labels << l->text();
+                               }
+                               keepPicture(shown, QStringLiteral("propiedades-impresora.png"));
+                           });
+            });
+        QCOMPARE(title, QStringLiteral("Propiedades de impresora"));
+        QCOMPARE(tabs, (QStringList{QStringLiteral("Página"), QStringLiteral("Opciones de trabajo"),
+                                    QStringLiteral("Avanzado")}));
+        // Shown when a printer's options clash.
+        QVERIFY2(
+            labels.contains(QStringLiteral("Hay opciones en conflicto. Corríjalas, por favor.")),
+            qPrintable(labels.join(u'|')));
+        for (const char* expected :
+             {"Tamaño de página:", "Orden de páginas:", "Páginas por hoja:"}) {
+            QVERIFY2(labels.contains(QString::fromUtf8(expected)), qPrintable(labels.join(u'|')));
+        }
     }
 
     // The report viewer's and the listing's preview: its toolbar, and the page set-up dialog its

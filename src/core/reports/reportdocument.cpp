@@ -158,7 +158,12 @@ std::map<std::string, std::string> penaReportValues(const PenaData& data, domain
     v["PENDIENTES"] = more && !m.Pendientes.empty()
                           ? "<p class=\"foot\">Balance " + escapeHtml(m.Pendientes) + ".</p>"
                           : "";
-    v["NOTA"] = more && !m.Nota.empty() ? "<p class=\"foot\">" + escapeHtml(m.Nota) + ".</p>" : "";
+    // A sentence of its own on paper, where the manager shows it after the balance.
+    std::string nota = m.Nota;
+    if (!nota.empty() && nota[0] >= 'a' && nota[0] <= 'z') {
+        nota[0] = static_cast<char>(nota[0] - 'a' + 'A');
+    }
+    v["NOTA"] = more && !nota.empty() ? "<p class=\"foot\">" + escapeHtml(nota) + ".</p>" : "";
     v["NUM_APUESTAS"] = escapeHtml(betCountTextOfLines(data.numeros));
     // Three simple bets to a row keep a peña of 205 bets on two sheets; the long line of a
     // multiple bet takes a row of its own.

@@ -36,8 +36,9 @@ void AlertButton::setRed(bool red)
         return;
     }
     m_red = red;
-    // The size hint holds both captions: the new one asks for no new layout.
-    setText(red ? m_alertCaption : m_caption);
+    // Only the picture changes: a new text would ask the whole window's layout again at every
+    // blink, and the caption that assistive tools read stays the button's own.
+    update();
 }
 
 QSize AlertButton::hintFor(const QString& text) const
@@ -71,7 +72,7 @@ void AlertButton::paintEvent(QPaintEvent* event)
     painter.setPen(QColor(128, 0, 0));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setPen(Qt::black);
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, m_alertCaption);
 }
 
 } // namespace kalibet::ui

@@ -28,8 +28,9 @@ private:
 };
 
 /// A view button that blinks red with another caption. Its size holds both captions, so a blink
-/// moves nothing around it, and it paints the red itself (a style sheet changed at every blink
-/// would polish the button and its box all over again).
+/// moves nothing around it, and it paints the red and the alert's caption itself: its text stays
+/// the usual caption (a new text, or a style sheet, at every blink would lay out or polish the
+/// button and the window around it all over again).
 class AlertButton final : public QPushButton
 {
     Q_OBJECT
@@ -38,7 +39,7 @@ class AlertButton final : public QPushButton
 public:
     AlertButton(const QString& caption, const QString& alertCaption, QWidget* parent = nullptr);
 
-    /// Red with the alert's caption, or the usual look and caption.
+    /// Red with the alert's caption painted, or the usual look; text() stays the usual caption.
     void setRed(bool red);
     bool isRed() const { return m_red; }
 

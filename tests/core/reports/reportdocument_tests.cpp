@@ -171,7 +171,7 @@ TEST(ReportDocument, PenaReportShowsNetPendingAndTheMultiplesName)
     for (const char* part :
          {"Apuestas: 1 múltiple de 8 números (28 apuestas)", ">141.609,82 €<", "Premios netos",
           "Balance sin contar 2 premios pendientes de importe: 1 de 5, 1 de 3.",
-          "importes calculados con las apuestas actuales hasta el 20/01/2025."}) {
+          "<p class=\"foot\">Importes calculados con las apuestas actuales hasta el 20/01/2025."}) {
         EXPECT_TRUE(contains(out.html, part)) << part;
     }
     EXPECT_EQ(reports::betCountTextOfLines(std::vector<std::string>{" 1- 2- 3- 4- 5- 6"}),

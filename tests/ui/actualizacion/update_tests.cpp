@@ -8,6 +8,7 @@
 #include "realanswers.h"
 #include "realdraws.h"
 #include "results/curlhttpclient.h"
+#include "servicestandin.h"
 #include "shell/principal.h"
 #include "testhttpserver.h"
 #include "uifixture.h"
@@ -84,7 +85,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
         QCOMPARE(t->label6->text(), QStringLiteral("BUSCANDO SORTEOS"));
         QVERIFY(w.transfer()->timer1()->isActive());
-        QCOMPARE(t->label58->text().toInt(), static_cast<int>(serviceAnswer(answered).size()));
+        // Characters, not bytes: the answer's "ª" and accents are two bytes each.
+        QCOMPARE(t->label58->text().toLongLong(),
+                 QString::fromStdString(serviceAnswer(answered)).size());
 
         QCOMPARE(tickUntilIdle(w, 10), 1);
         QCOMPARE(t->label6->text(), QStringLiteral("TRANSFERENCIA FINALIZADA"));

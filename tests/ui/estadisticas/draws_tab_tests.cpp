@@ -5,6 +5,7 @@
 #include "realdraws.h"
 #include "results/curlhttpclient.h"
 #include "results/officialreport.h"
+#include "servicestandin.h"
 #include "shell/principal.h"
 #include "stats/selectdraws.h"
 #include "storage/settingsfile.h"
@@ -310,7 +311,8 @@ private Q_SLOTS:
         const std::vector<storage::DrawRecord> answered(real.end() - 40, real.end());
         TestHttpServer server([&](const testing::SeenRequest& request) {
             if (request.target.rfind("/servicios/", 0) == 0) {
-                return ServerReply::ok(serviceAnswer(answered, "/f/acta.pdf"));
+                return ServerReply::ok(
+                    serviceAnswer(answered, testing::documentsAt("/f/acta.pdf")));
             }
             return request.target == "/f/acta.pdf" ? ServerReply::ok(pdf)
                                                    : ServerReply::withStatus(404, "Not Found", "");
@@ -345,15 +347,21 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!w.transfer()->requestRunning(), 10000);
     }
 
+    // On the Monday after the newest draw, before its draw: the service lists Monday's draw on top,
+    // not held yet, in real answers' shape (keys in alphabetical order, indented, escaped text).
+    // The report is Saturday's, with Saturday's prizes.
     void updateShowsThePrizesAndTheOfficialDocument()
     {
         QTemporaryDir scratch;
         const std::string pdf = onePagePdf(scratch.filePath(QStringLiteral("acta.pdf")));
         const auto real = testing::loadRealDraws();
         const std::vector<storage::DrawRecord> answered(real.end() - 40, real.end());
+        const domain::DayCount monday = real.back().drawDate + 2;
+        testing::ServiceListing listing = testing::documentsAt("/f/acta_Á.pdf", true);
+        listing.notHeldYet = monday;
         TestHttpServer server([&](const testing::SeenRequest& request) {
             if (request.target.rfind("/servicios/", 0) == 0) {
-                return ServerReply::ok(serviceAnswer(answered, "\\/f\\/acta_\\u00c1.pdf"));
+                return ServerReply::ok(serviceAnswer(answered, listing));
             }
             if (request.target == "/f/acta_%C3%81.pdf") {
                 return ServerReply::ok(pdf);
@@ -362,7 +370,7 @@ private Q_SLOTS:
         });
         results::CurlHttpClient http(quickFiles());
         results::CurlHttpClient files(quickFiles());
-        UiFixture f(kToday);
+        UiFixture f(monday);
         f.writeDraws({real.begin(), real.end() - 3});
         ui::Principal& w = f.window(&http, server.baseUrl(), &files);
         QVERIFY(w.startup());
@@ -377,9 +385,10 @@ private Q_SLOTS:
         QCOMPARE(tab->label8->text(), QStringLiteral("Un momento. Actualizando información..."));
         QTRY_VERIFY_WITH_TIMEOUT(!w.ultimo()->reportRunning(), 10000);
         QCOMPARE(tab->label8->text(), QStringLiteral("-Informe del Sábado, 9 de agosto del 2025"));
-        const QStringList prizes = {QStringLiteral("0"), QStringLiteral("147909,26"),
-                                    QStringLiteral("2843,50"), QStringLiteral("31,20"),
-                                    QStringLiteral("4,00")};
+        // Saturday's breakdown as the service writes it (no winner of the first category).
+        const QStringList prizes = {QStringLiteral("0"), QStringLiteral("44297,09"),
+                                    QStringLiteral("1397,44"), QStringLiteral("24,8"),
+                                    QStringLiteral("4")};
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(tab->label10[static_cast<std::size_t>(i)]->text(), prizes[i]);
         }
@@ -403,7 +412,8 @@ private Q_SLOTS:
         const std::vector<storage::DrawRecord> answered(real.end() - 40, real.end());
         TestHttpServer server([&](const testing::SeenRequest& request) {
             if (request.target.rfind("/servicios/", 0) == 0) {
-                return ServerReply::ok(serviceAnswer(answered, "\\/f\\/acta.pdf"));
+                return ServerReply::ok(
+                    serviceAnswer(answered, testing::documentsAt("/f/acta.pdf", true)));
             }
             return ServerReply::withStatus(404, "Not Found", "no");
         });

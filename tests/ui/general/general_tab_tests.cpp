@@ -1,6 +1,7 @@
 #include "actualizacion/transferpanel.h"
 #include "general/blinkers.h"
 #include "general/generaltab.h"
+#include "lookhelpers.h"
 #include "results/drawstatus.h"
 #include "shell/principal.h"
 #include "uifixture.h"
@@ -26,6 +27,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace kalibet;
 using testing::cellColour;
@@ -124,6 +128,41 @@ QString padded(const QString& name)
 {
     return name + QString(20 - name.size(), QLatin1Char(' '));
 }
+
+/// Whether a button's picture shows `caption` on its usual look or on the alert's red: the
+/// columns of dark text pixels away from its edges span the caption's width, and the middle of
+/// its top edge is red or not. Says what it saw in `seen`.
+bool buttonShows(QPushButton* button, const QString& caption, bool red, QString& seen)
+{
+    const QImage look = button->grab().toImage();
+    const qreal ratio = look.devicePixelRatio();
+    const int margin = static_cast<int>(4 * ratio);
+    int left = look.width();
+    int right = -1;
+    for (int y = margin; y < look.height() - margin; ++y) {
+        for (int x = margin; x < look.width() - margin; ++x) {
+            const QColor c = look.pixelColor(x, y);
+            if (c.red() < 90 && c.green() < 90 && c.blue() < 90) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const int shown = right < left ? 0 : static_cast<int>((right - left + 1) / ratio);
+    const int wanted = button->fontMetrics().tightBoundingRect(caption).width();
+    const bool isRed = look.pixelColor(look.width() / 2, static_cast<int>(3 * ratio)) == kRed;
+    seen = QStringLiteral("text %1 px wide for %2 px of \"%3\", %4")
+               .arg(shown)
+               .arg(wanted)
+               .arg(caption, isRed ? QStringLiteral("red") : QStringLiteral("not red"));
+    return std::abs(shown - wanted) <= 3 && isRed == red;
+}
+
+#define VERIFY_BUTTON_SHOWS(button, caption, red)                                                  \
+    do {                                                                                           \
+        QString seen_;                                                                             \
+        QVERIFY2(buttonShows(button, QStringLiteral(caption), red, seen_), qPrintable(seen_));     \
+    } while (false)
 
 /// The picture Image5 shows now, against the print button's picture in a state.
 bool image5Shows(const ui::GeneralTab& g, ui::pictures::ButtonState state)
@@ -321,14 +360,21 @@ private Q_SLOTS:
         QCOMPARE(g->timer3->interval(), 800);
         QCOMPARE(w.general()->screenState().alertMode, 3); // a simple and a multiple prize
 
+        w.showAndActivate();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        VERIFY_BUTTON_SHOWS(g->command1[0], "S E N C I L L A", false);
         w.general()->alertTick();
         QVERIFY(g->buttonIsRed(0));
         QVERIFY(g->buttonIsRed(1));
-        QCOMPARE(g->command1[0]->text(), QStringLiteral("P R E M I O"));
-        QCOMPARE(g->command1[1]->text(), QStringLiteral("P R E M I O"));
+        VERIFY_BUTTON_SHOWS(g->command1[0], "P R E M I O", true);
+        VERIFY_BUTTON_SHOWS(g->command1[1], "P R E M I O", true);
+        // The caption that assistive tools read stays the button's own.
+        QCOMPARE(g->command1[0]->text(), QStringLiteral("S E N C I L L A"));
+        QCOMPARE(g->command1[1]->text(), QStringLiteral("M Ú L T I P L E"));
         w.general()->alertTick();
         QVERIFY(!g->buttonIsRed(0));
-        QCOMPARE(g->command1[0]->text(), QStringLiteral("S E N C I L L A"));
+        VERIFY_BUTTON_SHOWS(g->command1[0], "S E N C I L L A", false);
+        VERIFY_BUTTON_SHOWS(g->command1[1], "M Ú L T I P L E", false);
         w.general()->alertTick();
 
         QTest::mouseClick(g->command1[0], Qt::LeftButton);
@@ -336,7 +382,8 @@ private Q_SLOTS:
         QVERIFY(w.transfer()->label59->text().isEmpty());
         QVERIFY(!g->buttonIsRed(0));
         QVERIFY(!g->buttonIsRed(1));
-        QCOMPARE(g->command1[1]->text(), QStringLiteral("M Ú L T I P L E"));
+        VERIFY_BUTTON_SHOWS(g->command1[0], "S E N C I L L A", false);
+        VERIFY_BUTTON_SHOWS(g->command1[1], "M Ú L T I P L E", false);
     }
 
     void theReminderBlinksInItsPlaceAndPaintsOnlyItself()
@@ -399,8 +446,11 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(g->buttonIsRed(0) != red, 2000);
             QTest::qWait(20);
             QCOMPARE(g->buttonIsRed(1), !red);
-            QCOMPARE(g->command1[0]->text(),
-                     red ? QStringLiteral("S E N C I L L A") : QStringLiteral("P R E M I O"));
+            if (red) {
+                VERIFY_BUTTON_SHOWS(g->command1[0], "S E N C I L L A", false);
+            } else {
+                VERIFY_BUTTON_SHOWS(g->command1[0], "P R E M I O", true);
+            }
             // The new caption moves nothing: both captions fit the buttons as they are.
             QCOMPARE(g->command1[0]->geometry(), first);
             QCOMPARE(g->command1[1]->geometry(), second);
@@ -412,6 +462,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(g->buttonIsRed(0), 2000);
         const QImage look = g->command1[0]->grab().toImage();
         QCOMPARE(look.pixelColor(look.width() / 2, 3), kRed);
+        testing::screenshot(g->command1[0]->parentWidget(), QStringLiteral("alerta-premio"));
         QTest::mouseClick(g->command1[0], Qt::LeftButton);
         QVERIFY(!g->timer3->isActive());
         QVERIFY(!g->buttonIsRed(0));

@@ -22,9 +22,11 @@
 #include <QPdfDocument>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -732,9 +734,15 @@ private Q_SLOTS:
         font.setPointSizeF(10);
         doc.setDefaultFont(font);
         doc.setHtml(QString::fromStdString(report.html));
-        // With the printer's own metrics, as QTextDocument::print lays it out.
+        // As QTextDocument::print lays it out: the printer's metrics, its page less 2 cm on
+        // each side (given at the screen's resolution, which the layout scales to the printer's).
+        QTextFrameFormat frame = doc.rootFrame()->frameFormat();
+        const int screenDpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+        const qreal margin = static_cast<int>(2 / 2.54 * screenDpi);
+        frame.setMargin(margin);
+        doc.rootFrame()->setFrameFormat(frame);
         doc.documentLayout()->setPaintDevice(&printer);
-        doc.setPageSize(printer.pageLayout().paintRectPixels(printer.resolution()).size());
+        doc.setPageSize(QSizeF(printer.width(), printer.height()));
         int found = 0;
         for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
             if (block.text() == QStringLiteral("Nº") || block.text() == QStringLiteral("Apuesta")) {
@@ -744,6 +752,27 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(found, headers);
+        // Headers kept whole never push a table past the page's text width (which would widen
+        // the whole document beyond the page).
+        // (A pixel for the rounding of the margins.)
+        QVERIFY2(doc.documentLayout()->documentSize().width() <= doc.pageSize().width() + 1,
+                 qPrintable(QStringLiteral("the report is %1 px wide on a page of %2 px")
+                                .arg(doc.documentLayout()->documentSize().width())
+                                .arg(doc.pageSize().width())));
+        // And on paper: the print itself, every header whole on its line.
+        ui::printReport(QString::fromStdString(report.html), &printer);
+        QPdfDocument printed;
+        QCOMPARE(printed.load(printer.outputFileName()), QPdfDocument::Error::None);
+        QString text;
+        for (int page = 0; page < printed.pageCount(); ++page) {
+            text += printed.getAllText(page).text();
+        }
+        QCOMPARE(text.count(QStringLiteral("Nº")), headers / 2);
+        for (const QString& header :
+             {QStringLiteral("Premios cobrados"), QStringLiteral("Premios netos"),
+              QStringLiteral("Sorteos sin importe")}) {
+            QVERIFY2(text.contains(header), qPrintable(header + QStringLiteral(" in:\n") + text));
+        }
     }
 
     void statisticsReportRendersTheFiguresToPdf()

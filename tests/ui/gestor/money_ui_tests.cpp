@@ -16,6 +16,7 @@
 #include "realdraws.h"
 #include "results/curlhttpclient.h"
 #include "results/trae.h"
+#include "servicestandin.h"
 #include "shell/principal.h"
 #include "testhttpserver.h"
 #include "uifixture.h"
@@ -433,10 +434,10 @@ private Q_SLOTS:
         QCOMPARE(win.f.dialogs.shown.back().title, std::string("Bajar importes de premios"));
         QCOMPARE(win.w->session().amounts().size(), std::size_t{16});
         QVERIFY(win.f.dir.exists(money::PrizeAmountsFile::kFileName));
-        // The service's amounts (uifixture.cpp): 147.909,26 for 5 + C, 2.843,50 for 5, 31,20
-        // for 4, 4,00 for 3. "Bar": 31,20 (06/01, 4 hits) + 2.843,50 (07/01, 5 hits).
+        // The service's amounts (realanswers.h): 44297,09 for 5 + C, 1397,44 for 5, 24,8 for 4,
+        // 4 for 3. "Bar": 24,80 (06/01, 4 hits) + 1.397,44 (07/01, 5 hits).
         clickRow(win.gestor->listView1, 0);
-        QCOMPARE(money->ganado->text(), euros("2.874,70"));
+        QCOMPARE(money->ganado->text(), euros("1.422,24"));
         QCOMPARE(money->sinImporte->text(), QString());
         // The summary beside the tabs follows the new amounts.
         QCOMPARE(win.w->moneySummary()->sinImporte->text(), QString());
@@ -487,9 +488,9 @@ private Q_SLOTS:
     {
         const std::vector<storage::DrawRecord> all = drawsToJan21();
         const std::vector<storage::DrawRecord> answered(all.end() - 20, all.end());
-        std::string answer = testing::serviceAnswer(answered);
-        const std::size_t from = answer.find(",\"escrutinio\":[");
-        answer.erase(from, answer.find(']', from) + 1 - from);
+        std::vector<testing::ServiceDrawFixture> listed = testing::serviceDraws(answered);
+        listed.back().state = testing::ServiceDrawFixture::State::Drawn;
+        const std::string answer = testing::serviceAnswer(listed);
         TestHttpServer server([&](const testing::SeenRequest&) { return ServerReply::ok(answer); });
         results::CurlHttpClient http;
         UiFixture f(kToday);

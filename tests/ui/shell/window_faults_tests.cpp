@@ -7,6 +7,7 @@
 #include "results/curlhttpclient.h"
 #include "results/newsmessage.h"
 #include "results/officialreport.h"
+#include "servicestandin.h"
 #include "shell/principal.h"
 #include "storage/settingsfile.h"
 #include "testhttpserver.h"
@@ -227,7 +228,8 @@ private Q_SLOTS:
         const std::string older = "%PDF-1.4 the document of an older draw";
         TestHttpServer server([&](const testing::SeenRequest& request) {
             if (request.target.rfind("/servicios/", 0) == 0) {
-                return ServerReply::ok(serviceAnswer(answered, "\\/f\\/acta.pdf"));
+                return ServerReply::ok(
+                    serviceAnswer(answered, testing::documentsAt("/f/acta.pdf", true)));
             }
             return replyFor(static_cast<Fault>(fault), "%PDF-1.7 " + std::string(40, 'a'));
         });

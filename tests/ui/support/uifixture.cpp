@@ -7,8 +7,6 @@
 #include <QAbstractItemModel>
 #include <QColor>
 
-#include <cstdio>
-
 namespace kalibet::testing {
 
 namespace {
@@ -116,62 +114,6 @@ storage::PenaRecord makeMultiplePena(const std::string& name, std::int16_t code,
     p.NumApuestas = code;
     std::copy(numbers.begin(), numbers.end(), p.Apuestas[0].begin());
     return p;
-}
-
-namespace {
-
-std::string twoDigits(int v)
-{
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
-}
-
-/// One draw as the results service lists it.
-std::string serviceEntry(const storage::DrawRecord& d, const std::string& documentPath, int index)
-{
-    const domain::CivilDate c = domain::civilFromDayCount(d.drawDate);
-    std::string combinacion;
-    for (std::size_t i = 0; i < 6; ++i) {
-        combinacion += (i == 0 ? "" : " - ") + twoDigits(d.numbers[i]);
-    }
-    combinacion += " C(" + twoDigits(d.complementario()) + ") R(" +
-                   std::to_string(std::max<int>(d.reintegro(), 0)) + ")";
-    std::string escrutinio;
-    const char* tipos[] = {"1\\u00aa  (6 Aciertos) ", "2\\u00aa  (5 Aciertos + C) ",
-                           "3\\u00aa  (5 Aciertos) ", "4\\u00aa  (4 Aciertos) ",
-                           "5\\u00aa  (3 Aciertos) ", "Reintegro"};
-    // Prizes differ by category and by draw, so a test can tell which draw's breakdown it read.
-    const char* premios[] = {"0", "147909,26", "2843,50", "31,20", "4,00", "0,5"};
-    for (int k = 0; k < 6; ++k) {
-        const std::string premio = k == 0 ? std::to_string(index) : std::string(premios[k]);
-        escrutinio += std::string(k == 0 ? "" : ",") + "{\"tipo\":\"" + tipos[k] +
-                      "\",\"categoria\":" + std::to_string(k + 1) + ",\"premio\":\"" + premio +
-                      "\",\"ganadores\":\"6789\"}";
-    }
-    return "{\"fecha_sorteo\":\"" + std::to_string(c.year) + "-" + twoDigits(c.month) + "-" +
-           twoDigits(c.day) +
-           " 21:30:00\",\"dia_semana\":\"lunes\",\"id_sorteo\":\"1316901201\",\"game_id\":"
-           "\"BONO\",\"anyo\":\"" +
-           std::to_string(c.year) +
-           "\",\"premio_bote\":\"1800000\",\"cdc\":\"13169\",\"apuestas\":\"4778339\","
-           "\"recaudacion\":\"2389169\",\"combinacion\":\"" +
-           combinacion + "\",\"premios\":\"1314043\",\"fondo_bote\":\"1592657\",\"escrutinio\":[" +
-           escrutinio + "],\"documentos\":[{\"nombre\":\"Acta del sorteo\",\"urlContenido\":\"" +
-           documentPath + "\"}]}";
-}
-
-} // namespace
-
-std::string serviceAnswer(const std::vector<storage::DrawRecord>& draws,
-                          const std::string& documentPath)
-{
-    std::string body = "[";
-    int index = 0;
-    for (auto it = draws.rbegin(); it != draws.rend(); ++it, ++index) {
-        body += (it == draws.rbegin() ? "" : ",") + serviceEntry(*it, documentPath, index);
-    }
-    return body + "]";
 }
 
 QString cellText(const QAbstractItemModel& model, int row, int column)

@@ -71,12 +71,6 @@ storage::PenaRecord makeMultiplePena(const std::string& name, std::int16_t code,
                                      const std::vector<std::int16_t>& numbers,
                                      const std::string& days, domain::DayCount dia1);
 
-/// The results service's answer for these draws (oldest first): a JSON list, newest first, with
-/// the prize breakdown and the official document's path of each draw. The first category's
-/// prize of the i-th listed draw is i.
-std::string serviceAnswer(const std::vector<storage::DrawRecord>& draws,
-                          const std::string& documentPath = "/f/loterias/documentos/acta.pdf");
-
 /// Text of a cell of a model.
 QString cellText(const QAbstractItemModel& model, int row, int column);
 /// Colour of a cell's text (invalid when the default).
