@@ -281,7 +281,9 @@ void MembersPanel::showPena(const storage::PenaRecord* pena, int position)
     }
     lista->setUpdatesEnabled(true);
     // As tall as its rows up to kRowsShown, then it scrolls.
-    const int rowHeight = std::max(lista->sizeHintForRow(0), fontMetrics().height() + 4);
+    // The rows' own height (the delegate's); a guess from the font only while there is none.
+    const int hinted = lista->sizeHintForRow(0);
+    const int rowHeight = hinted > 0 ? hinted : fontMetrics().height() + 4;
     const int shown = std::clamp(static_cast<int>(items.size()), 1, kRowsShown);
     const int height =
         lista->header()->sizeHint().height() + 2 * lista->frameWidth() + shown * rowHeight + 2;

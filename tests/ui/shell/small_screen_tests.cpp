@@ -201,8 +201,14 @@ private Q_SLOTS:
         QTest::qWait(10);
         ui::MembersPanel* socios = gestor->socios;
         QCOMPARE(socios->lista->topLevelItemCount(), 50);
-        // The list shows some rows and scrolls: it never makes the detail 50 rows tall.
+        // The list shows eight whole rows and scrolls: it never makes the detail 50 rows tall.
         QVERIFY(socios->lista->verticalScrollBar()->maximum() > 0);
+        const int rowHeight =
+            socios->lista->visualItemRect(socios->lista->topLevelItem(0)).height();
+        const int viewport = socios->lista->viewport()->height();
+        QVERIFY2(
+            viewport >= 8 * rowHeight && viewport < 8 * rowHeight + rowHeight / 2,
+            qPrintable(QStringLiteral("%1 px for rows of %2 px").arg(viewport).arg(rowHeight)));
         QVERIFY2(socios->height() < gestor->detailScroll->viewport()->height(),
                  qPrintable(QStringLiteral("Socios is %1 px tall in %2 px")
                                 .arg(socios->height())
