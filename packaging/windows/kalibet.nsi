@@ -6,6 +6,7 @@
 ; Installs into Program Files (64-bit) with Start-menu and desktop shortcuts, puts the marker
 ; that keeps each user's files in %APPDATA%\Kalibet beside the program, and registers an
 ; uninstaller in "Aplicaciones y características" that removes the program and leaves those files.
+; Installed over an earlier copy, it runs that copy's uninstaller first: an upgrade in place.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -34,12 +35,16 @@ BrandingText "${NAME} ${VERSION}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Spanish"
 
+; Where an installed copy is, from its Uninstall key (empty when there is none).
+Var InstalledDir
+
 Function .onInit
   ${IfNot} ${RunningX64}
     MessageBox MB_OK|MB_ICONSTOP "Kalibet necesita Windows de 64 bits."
     Abort
   ${EndIf}
   SetRegView 64
+  ReadRegStr $InstalledDir HKLM "${UNINSTALL_KEY}" "InstallLocation"
 FunctionEnd
 
 Function un.onInit
@@ -48,6 +53,16 @@ FunctionEnd
 
 Section "Kalibet" SecMain
   SectionIn RO
+  ; Over an installed copy, its own uninstaller runs first, silently, so that files this version
+  ; no longer has do not linger; it leaves the user's files in %APPDATA%\Kalibet, as always.
+  ; _?= runs it in place (not from a copy in the temporary folder), so ExecWait waits for it; it
+  ; cannot delete itself there, so that is done here.
+  ${If} $InstalledDir != ""
+  ${AndIf} ${FileExists} "$InstalledDir\desinstalar.exe"
+    ExecWait '"$InstalledDir\desinstalar.exe" /S _?=$InstalledDir'
+    Delete "$InstalledDir\desinstalar.exe"
+    RMDir "$InstalledDir"
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*.*"
   ; Installed, the program keeps each user's files in %APPDATA%\Kalibet, never here.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The installer's smoke run under wine: silent install, the program started under Xvfb (Qt's
+# The installer's smoke run under wine: silent install over an earlier version (whose dropped file
+# must go), the program started under Xvfb (Qt's
 # windows platform, the program's own fonts), its first-run files in %APPDATA%\Kalibet, a
-# screenshot of its window, silent uninstall keeping the user's files. Exits non-zero on a failed
-# step.
+# screenshot of its window, a silent install over it keeping the user's files, silent uninstall
+# keeping them too. Exits non-zero on a failed step.
 #
 #   bash scripts/windows/smoke.sh [build-folder] [screenshot.png]
 #       build-folder: where package.sh made kalibet-setup-<version>.exe (default build-windows)
@@ -62,9 +63,38 @@ trap cleanup EXIT
 export DISPLAY="$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-step "instalación silenciosa: $(basename "$setup") /S"
+# An earlier version to install over: a tiny installer made from the same script, whose program
+# folder holds a file this version no longer has (as an old version's DLL would be).
+old="$build/smoke-anterior"
+rm -rf "$old"
+mkdir -p "$old/stage"
+printf 'versión anterior\r\n' >"$old/stage/kalibet.exe"
+printf 'de la versión anterior\r\n' >"$old/stage/antiguo.dll"
+printf '  Delete "$INSTDIR\\%s"\n' kalibet.exe antiguo.dll >"$old/files.nsh"
+makensis -V1 -DVERSION=0.0.1 -DSTAGE="$(realpath "$old/stage")" -DICON="$(realpath "$build/kalibet.ico")" \
+  -DFILES="$(realpath "$old/files.nsh")" -DOUTFILE="$(realpath -m "$old/kalibet-setup-0.0.1.exe")" \
+  packaging/windows/kalibet.nsi
+step "una versión anterior instalada: kalibet-setup-0.0.1.exe /S"
+"$wine" "$old/kalibet-setup-0.0.1.exe" /S
+/usr/lib/wine/wineserver -w
+[ -f "$program/antiguo.dll" ] || fail "la versión anterior no se ha instalado"
+
+# One Uninstall key for Kalibet, of this version.
+uninstall_keys() { grep -c 'CurrentVersion\\\\Uninstall\\\\Kalibet' "$WINEPREFIX/system.reg" || true; }
+installed_version() {
+  sed -n '/CurrentVersion\\\\Uninstall\\\\Kalibet\]/,/^$/s/^"DisplayVersion"="\(.*\)"$/\1/p' \
+    "$WINEPREFIX/system.reg"
+}
+version="$(basename "$setup" .exe)"
+version="${version#kalibet-setup-}"
+
+step "instalación silenciosa encima: $(basename "$setup") /S"
 "$wine" "$setup" /S
 /usr/lib/wine/wineserver -w
+[ ! -e "$program/antiguo.dll" ] || fail "sigue el archivo de la versión anterior (antiguo.dll)"
+[ "$(uninstall_keys)" = 1 ] || fail "$(uninstall_keys) claves de desinstalación de Kalibet"
+[ "$(installed_version)" = "$version" ] ||
+  fail "la clave de desinstalación dice la versión '$(installed_version)', no $version"
 [ -f "$program/kalibet.exe" ] || fail "no está $program/kalibet.exe"
 [ -f "$program/instalado-por-paquete" ] || fail "falta la marca instalado-por-paquete"
 [ -f "$program/fonts/DejaVuSans.ttf" ] || fail "faltan las fuentes"
@@ -110,8 +140,23 @@ kill "$kalibet" 2>/dev/null || true
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 kalibet=
 
+step "instalación silenciosa encima de la instalada, con los archivos del usuario"
+user_files() { (cd "$appdata" && find . -type f -exec md5sum {} + | sort -k2); }
+before="$(user_files)"
+"$wine" "$setup" /S
+/usr/lib/wine/wineserver -w
+[ "$(user_files)" = "$before" ] || fail "los archivos del usuario han cambiado al instalar encima"
+[ -f "$program/kalibet.exe" ] || fail "no está $program/kalibet.exe tras instalar encima"
+[ -f "$program/instalado-por-paquete" ] || fail "falta la marca tras instalar encima"
+[ -f "$program/desinstalar.exe" ] || fail "falta el desinstalador tras instalar encima"
+[ -f "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Kalibet/Kalibet.lnk" ] ||
+  fail "falta el acceso del menú Inicio tras instalar encima"
+[ -f "$drive/users/Public/Desktop/Kalibet.lnk" ] || fail "falta el acceso del escritorio tras instalar encima"
+[ "$(uninstall_keys)" = 1 ] || fail "$(uninstall_keys) claves de desinstalación tras instalar encima"
+echo "instalado encima: los archivos del usuario siguen como estaban ($(echo "$before" | wc -l))"
+
 step "desinstalación silenciosa"
-before="$(cd "$appdata" && find . -type f | sort)"
+before="$(user_files)"
 "$wine" "C:\\Program Files\\Kalibet\\desinstalar.exe" /S
 # The uninstaller runs from a copy in the temporary folder: wait for it to end.
 /usr/lib/wine/wineserver -w
@@ -120,7 +165,7 @@ for _ in $(seq 60); do [ -e "$program" ] || break; sleep 0.5; done
 [ ! -e "$drive/users/Public/Desktop/Kalibet.lnk" ] || fail "sigue el acceso del escritorio"
 ! grep -q 'CurrentVersion\\\\Uninstall\\\\Kalibet\]' "$WINEPREFIX/system.reg" ||
   fail "sigue la clave de desinstalación"
-after="$(cd "$appdata" 2>/dev/null && find . -type f | sort)"
+after="$(user_files 2>/dev/null)"
 [ "$before" = "$after" ] || fail "los archivos del usuario han cambiado al desinstalar"
 echo "desinstalado; los archivos del usuario siguen en %APPDATA%\\Kalibet"
 step "bien"

@@ -6,7 +6,8 @@
 #   bash scripts/windows/test-core.sh [build-folder]     # default build-windows-core
 #
 # Tests that need fork, RLIMIT_FSIZE or read-only permission bits report themselves skipped on
-# Windows with that reason; the crash trials and the disk-fault suite are not built there.
+# Windows with that reason; the disk-fault suite is not built there. The crash trials are
+# (wincrashtrials_tests: the test program starts itself as the child of each trial).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"

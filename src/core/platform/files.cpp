@@ -75,6 +75,27 @@ int errnoFromSystemError(int code)
 
 namespace {
 
+const CallHook* g_callHook = nullptr;
+
+/// The seam before a call: Halfway for a write that must put half its bytes and then stop.
+CallStop checkCall(Call call)
+{
+    if (g_callHook == nullptr) {
+        return CallStop::No;
+    }
+    const CallStop stop = g_callHook->at(call);
+    if (stop == CallStop::Before || (stop == CallStop::Halfway && call != Call::Write)) {
+        g_callHook->stop();
+    }
+    return stop;
+}
+
+/// Ends the process after a write cut in half.
+void stopAfterHalf()
+{
+    g_callHook->stop();
+}
+
 int lastErrno()
 {
 #ifdef _WIN32
@@ -112,6 +133,11 @@ constexpr std::size_t kMaxChunk = std::size_t{1} << 30;
 #endif
 
 } // namespace
+
+void setCallHook(const CallHook* hook)
+{
+    g_callHook = hook;
+}
 
 File::File(File&& other) noexcept
 {
@@ -215,6 +241,11 @@ long long File::writeAt(const void* data, std::size_t size, std::uint64_t offset
     at.Offset = static_cast<DWORD>(offset & 0xffffffffu);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD put = 0;
+    if (checkCall(Call::Write) == CallStop::Halfway) {
+        (void)WriteFile(handleOf(m_handle), data, static_cast<DWORD>(std::min(size, kMaxChunk) / 2),
+                        &put, &at);
+        stopAfterHalf();
+    }
     if (!WriteFile(handleOf(m_handle), data, static_cast<DWORD>(std::min(size, kMaxChunk)), &put,
                    &at)) {
         error = lastErrno();
@@ -244,6 +275,7 @@ int File::syncData()
 
 int File::sync()
 {
+    (void)checkCall(Call::Flush);
     return FlushFileBuffers(handleOf(m_handle)) ? 0 : lastErrno();
 }
 
@@ -258,6 +290,7 @@ long long File::size() const
 
 int replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
+    (void)checkCall(Call::Replace);
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? 0
                : lastErrnoFor(to);
@@ -267,6 +300,7 @@ void syncFolder(const std::filesystem::path& /*folder*/) {}
 
 int removeFile(const std::filesystem::path& path)
 {
+    (void)checkCall(Call::Remove);
     return DeleteFileW(path.c_str()) ? 0 : lastErrnoFor(path);
 }
 
@@ -384,6 +418,10 @@ long long File::readAt(void* data, std::size_t size, std::uint64_t offset, int& 
 
 long long File::writeAt(const void* data, std::size_t size, std::uint64_t offset, int& error)
 {
+    if (checkCall(Call::Write) == CallStop::Halfway) {
+        (void)::pwrite(m_fd, data, size / 2, static_cast<off_t>(offset));
+        stopAfterHalf();
+    }
     for (;;) {
         const ssize_t n = ::pwrite(m_fd, data, size, static_cast<off_t>(offset));
         if (n < 0 && errno == EINTR) {
@@ -412,11 +450,13 @@ long long File::read(void* data, std::size_t size, int& error)
 
 int File::syncData()
 {
+    (void)checkCall(Call::Flush);
     return ::fdatasync(m_fd) == 0 ? 0 : lastErrno();
 }
 
 int File::sync()
 {
+    (void)checkCall(Call::Flush);
     return ::fsync(m_fd) == 0 ? 0 : lastErrno();
 }
 
@@ -432,6 +472,7 @@ long long File::size() const
 
 int replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
+    (void)checkCall(Call::Replace);
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : lastErrno();
 }
 
@@ -446,6 +487,7 @@ void syncFolder(const std::filesystem::path& folder)
 
 int removeFile(const std::filesystem::path& path)
 {
+    (void)checkCall(Call::Remove);
     return ::unlink(path.c_str()) == 0 ? 0 : lastErrno();
 }
 

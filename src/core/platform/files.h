@@ -13,6 +13,36 @@
 /// system (Windows' own codes are translated), so the callers classify them once.
 namespace kalibet::platform {
 
+/// The calls a test can stop the process at (see setCallHook).
+enum class Call : std::uint8_t
+{
+    Write,   ///< File::writeAt
+    Flush,   ///< File::sync, File::syncData
+    Replace, ///< replaceFile
+    Remove,  ///< removeFile
+};
+
+/// What the process does at a call, as a test's hook answers it.
+enum class CallStop : std::uint8_t
+{
+    No,     ///< the call runs
+    Before, ///< the process ends before the call runs
+    Halfway ///< a write puts half its bytes, then the process ends; other calls end before
+};
+
+/// A test's seam for the crash trials where no system call can be interposed (Windows). When
+/// set, `at` is asked before each write, flush, replace and remove of this module, and `stop`
+/// (which must not return) ends the process where `at` says so. Null by default: the cost is one
+/// pointer checked per call. Set only by tests, before the calls they watch, from one thread.
+struct CallHook
+{
+    CallStop (*at)(Call call) = nullptr;
+    void (*stop)() = nullptr;
+};
+
+/// Sets the seam (null: none).
+void setCallHook(const CallHook* hook);
+
 /// An open file of the system, closed when it goes.
 class File
 {

@@ -588,9 +588,16 @@ session::Message exportFailedMessage(const std::string& title, const storage::Io
 {
     std::string reason;
     switch (result.error) {
-    case storage::IoError::PermissionDenied:
-        reason = "No hay permiso para escribir en esa carpeta.";
+    case storage::IoError::PermissionDenied: {
+        // Replacing an earlier file, Windows refuses too while another program (a spreadsheet
+        // showing it) holds it open: the folder may well be writable.
+        std::error_code ec;
+        reason = std::filesystem::is_regular_file(path, ec)
+                     ? "Puede que el archivo esté abierto en otro programa (ciérrelo y repita la "
+                       "operación) o que no haya permiso para escribir en esa carpeta."
+                     : "No hay permiso para escribir en esa carpeta.";
         break;
+    }
     case storage::IoError::NotFound:
         reason = "No existe esa carpeta.";
         break;

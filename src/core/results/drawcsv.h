@@ -140,7 +140,8 @@ session::Message shippedHistoryQuestion();
 storage::IoResult writeCsvFile(const std::filesystem::path& path, std::string_view text);
 
 /// What an export says, under `title`: "No hay <what> que exportar." when there is nothing, the
-/// count and the file when written, or why the file could not be written.
+/// count and the file when written, or why the file could not be written (refused over an earlier
+/// file: perhaps another program holds it open, as Windows refuses to replace an open file).
 session::Message nothingToExportMessage(const std::string& title, const std::string& what);
 session::Message exportedMessage(const std::string& title, std::size_t count,
                                  const std::string& what, const std::filesystem::path& path);

@@ -7,6 +7,7 @@
 #include "tempdir.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -470,4 +471,27 @@ TEST(ImportDrawsCsv, PrizeAmountsGoOutAndComeBackWithTheirDraws)
                                            "Importes de premios rechazados: 2\n"),
               std::string::npos)
         << results::summaryText(s);
+}
+
+TEST(ExportFailed, ARefusedReplaceOfAnEarlierFileNamesTheProgramHoldingIt)
+{
+    // Over an earlier export, a refusal is most often a spreadsheet holding it (Windows refuses
+    // to replace an open file); a new file in a refused folder is a matter of permission only.
+    const kt::TempDir dir;
+    const std::filesystem::path earlier = dir.path() / "sorteos.csv";
+    ASSERT_TRUE(results::writeCsvFile(earlier, "Fecha;N1\n"));
+    const storage::IoResult refused{storage::IoError::PermissionDenied, EACCES};
+
+    const kalibet::session::Message over =
+        results::exportFailedMessage("Exportar sorteos", refused, earlier);
+    EXPECT_EQ(over.title, "Exportar sorteos");
+    EXPECT_EQ(over.icon, kalibet::session::Icon::Warning);
+    EXPECT_NE(over.text.find(earlier.string()), std::string::npos) << over.text;
+    EXPECT_NE(over.text.find("abierto en otro programa"), std::string::npos) << over.text;
+
+    const kalibet::session::Message fresh =
+        results::exportFailedMessage("Exportar sorteos", refused, dir.path() / "nuevo.csv");
+    EXPECT_NE(fresh.text.find("No hay permiso para escribir en esa carpeta."), std::string::npos)
+        << fresh.text;
+    EXPECT_EQ(fresh.text.find("abierto en otro programa"), std::string::npos) << fresh.text;
 }
