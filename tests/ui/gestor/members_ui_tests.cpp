@@ -12,6 +12,7 @@
 #include "gestor/gestortab.h"
 #include "gestor/memberdialogs.h"
 #include "gestor/memberspanel.h"
+#include "january2025.h"
 #include "money/amountsfile.h"
 #include "realdraws.h"
 #include "shell/principal.h"
@@ -35,60 +36,9 @@
 
 using namespace kalibet;
 using testing::UiFixture;
+using namespace testing::january2025;
 
 namespace {
-
-const domain::DayCount kToday = domain::dayCountFromCivil(2025, 1, 21);
-
-domain::DayCount jan(int day)
-{
-    return domain::dayCountFromCivil(2025, 1, day);
-}
-
-std::vector<storage::DrawRecord> drawsToJan21()
-{
-    std::vector<storage::DrawRecord> d = testing::loadRealDraws();
-    std::erase_if(d, [](const storage::DrawRecord& r) { return r.drawDate > kToday; });
-    return d;
-}
-
-/// 6: 600.000,00; 5 + C: 60.000,00; 5: 1.500,00; 4: 30,00; 3: 4,00, from 06/01 to 19/01.
-money::AmountsByDate madeUpAmounts()
-{
-    money::AmountsByDate a;
-    for (int day = 6; day <= 19; ++day) {
-        a[jan(day)] = money::PrizeAmounts{{60000000, 6000000, 150000, 3000, 400}};
-    }
-    return a;
-}
-
-QString euros(const char* text)
-{
-    return QString::fromUtf8(text) + QStringLiteral(" €");
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void clickTab(QTabWidget* tabs, int index)
-{
-    QTabBar* bar = tabs->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    QCOMPARE(tabs->currentIndex(), index);
-}
-
-void clickRow(QTreeWidget* list, int row)
-{
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    QVERIFY(item != nullptr);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
 
 /// The user replaces the text of a field with `text`, key by key.
 void type(QLineEdit* edit, const QString& text)

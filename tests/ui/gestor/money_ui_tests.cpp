@@ -11,6 +11,7 @@
 #include "gestor/balancechart.h"
 #include "gestor/gestortab.h"
 #include "gestor/moneypanel.h"
+#include "january2025.h"
 #include "money/amountscompletion.h"
 #include "money/amountsfile.h"
 #include "realdraws.h"
@@ -44,34 +45,9 @@ using namespace kalibet;
 using testing::ServerReply;
 using testing::TestHttpServer;
 using testing::UiFixture;
+using namespace testing::january2025;
 
 namespace {
-
-const domain::DayCount kToday = domain::dayCountFromCivil(2025, 1, 21);
-
-domain::DayCount jan(int day)
-{
-    return domain::dayCountFromCivil(2025, 1, day);
-}
-
-/// The real draws up to 21/01/2025.
-std::vector<storage::DrawRecord> drawsToJan21()
-{
-    std::vector<storage::DrawRecord> d = testing::loadRealDraws();
-    std::erase_if(d, [](const storage::DrawRecord& r) { return r.drawDate > kToday; });
-    return d;
-}
-
-/// Made-up amounts for 06/01 to 19/01/2025 (20/01 and 21/01 have none): 6: 600.000,00;
-/// 5 + C: 60.000,00; 5: 1.500,00; 4: 30,00; 3: 4,00.
-money::AmountsByDate madeUpAmounts()
-{
-    money::AmountsByDate a;
-    for (int day = 6; day <= 19; ++day) {
-        a[jan(day)] = money::PrizeAmounts{{60000000, 6000000, 150000, 3000, 400}};
-    }
-    return a;
-}
 
 // "Bar": 2 bets every day from 06/01: 16 draws, won 1.530,00, spent 16,00, 2 without amounts.
 // "Lunes": 1 bet on Mondays from 06/01: 3 draws, won 60.000,00, spent 1,50, 1 without amounts.
@@ -83,33 +59,6 @@ std::vector<storage::PenaRecord> penas()
     return {testing::makeSimplePena("Bar", {{8, 31, 32, 36, 1, 2}, {6, 28, 30, 31, 40, 10}},
                                     "Todos", jan(6)),
             testing::makeSimplePena("Lunes", {{1, 10, 14, 16, 27, 48}}, "Lunes", jan(6)), multiple};
-}
-
-QString euros(const char* text)
-{
-    return QString::fromUtf8(text) + QStringLiteral(" €");
-}
-
-void clickTab(QTabWidget* tabs, int index)
-{
-    QTabBar* bar = tabs->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-    QCOMPARE(tabs->currentIndex(), index);
-}
-
-void clickRow(QTreeWidget* list, int row)
-{
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    QVERIFY(item != nullptr);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 void screenshot(QWidget& w, const char* name)
