@@ -3,6 +3,7 @@
 #include "domain/rules.h"
 #include "domain/text1252.h"
 #include "money/setaside.h"
+#include "money/sqlstatement.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -14,76 +15,6 @@
 namespace kalibet::money {
 
 namespace {
-
-/// One prepared statement, finalized when it goes.
-class Statement
-{
-public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
-            m_stmt = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool ok() const { return m_stmt != nullptr; }
-    Statement& bind(int i, double v)
-    {
-        m_bindOk = m_bindOk && sqlite3_bind_double(m_stmt, i, v) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bind(int i, std::int64_t v)
-    {
-        m_bindOk = m_bindOk && sqlite3_bind_int64(m_stmt, i, v) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bind(int i, const std::string& v)
-    {
-        m_bindOk = m_bindOk && sqlite3_bind_text(m_stmt, i, v.data(), static_cast<int>(v.size()),
-                                                 SQLITE_TRANSIENT) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bindBlob(int i, const std::vector<std::uint8_t>& v)
-    {
-        m_bindOk = m_bindOk && sqlite3_bind_blob(m_stmt, i, v.data(), static_cast<int>(v.size()),
-                                                 SQLITE_TRANSIENT) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bindNull(int i)
-    {
-        m_bindOk = m_bindOk && sqlite3_bind_null(m_stmt, i) == SQLITE_OK;
-        return *this;
-    }
-    /// SQLITE_ROW, SQLITE_DONE or an error.
-    int step() { return ok() && m_bindOk ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
-    bool run() { return step() == SQLITE_DONE; }
-
-    double real(int c) const { return sqlite3_column_double(m_stmt, c); }
-    std::int64_t integer(int c) const { return sqlite3_column_int64(m_stmt, c); }
-    bool isNull(int c) const { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
-    std::string text(int c) const
-    {
-        const auto* t = sqlite3_column_text(m_stmt, c);
-        return t == nullptr
-                   ? std::string()
-                   : std::string(reinterpret_cast<const char*>(t),
-                                 static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, c)));
-    }
-    std::vector<std::uint8_t> blob(int c) const
-    {
-        const auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_stmt, c));
-        const int n = sqlite3_column_bytes(m_stmt, c);
-        return b == nullptr || n <= 0 ? std::vector<std::uint8_t>()
-                                      : std::vector<std::uint8_t>(b, b + n);
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-    bool m_bindOk = true;
-};
 
 std::vector<std::uint8_t> encodeNumbers(const std::vector<std::int16_t>& numbers)
 {
