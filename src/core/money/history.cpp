@@ -16,6 +16,25 @@ namespace kalibet::money {
 
 namespace {
 
+/// Moves the damaged history `file` of `folder` aside, under the first free name so that nothing
+/// set aside before is replaced, and drops its journal: the name it now has, or the error of a
+/// refused move.
+HistoryResult moveAside(const std::filesystem::path& folder, const std::filesystem::path& file)
+{
+    HistoryResult result;
+    const std::filesystem::path aside = freeSetAsideName(folder, "kalihistoria.bad");
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        result.ok = false;
+        result.error = ec.message();
+        return result;
+    }
+    std::filesystem::remove(folder / "kalihistoria.db-journal", ec);
+    result.setAsideAs = aside.filename().string();
+    return result;
+}
+
 std::vector<std::uint8_t> encodeNumbers(const std::vector<std::int16_t>& numbers)
 {
     std::vector<std::uint8_t> out;
@@ -286,16 +305,11 @@ HistoryResult MoneyHistory::open()
         if (attempt == 1) {
             break;
         }
-        const std::filesystem::path aside = freeSetAsideName(m_folder, "kalihistoria.bad");
-        std::error_code ec;
-        std::filesystem::rename(filePath(), aside, ec);
-        if (ec) {
-            result.ok = false;
-            result.error = ec.message();
-            return result;
+        const HistoryResult moved = moveAside(m_folder, filePath());
+        if (!moved) {
+            return moved;
         }
-        std::filesystem::remove(m_folder / "kalihistoria.db-journal", ec);
-        result.setAsideAs = aside.filename().string();
+        result.setAsideAs = moved.setAsideAs;
     }
     result.ok = false;
     result.error = "no se pudo empezar un historial nuevo";
@@ -546,19 +560,13 @@ std::optional<std::int64_t> MoneyHistory::penaId(int position) const
 HistoryResult MoneyHistory::setAsideDamaged()
 {
     close();
-    HistoryResult result;
-    const std::filesystem::path aside = freeSetAsideName(m_folder, "kalihistoria.bad");
-    std::error_code ec;
-    std::filesystem::rename(filePath(), aside, ec);
-    if (ec) {
-        result.ok = false;
-        result.error = ec.message();
-        return result;
+    const HistoryResult moved = moveAside(m_folder, filePath());
+    if (!moved) {
+        return moved;
     }
-    std::filesystem::remove(m_folder / "kalihistoria.db-journal", ec);
-    result = open();
+    HistoryResult result = open();
     if (result.setAsideAs.empty()) {
-        result.setAsideAs = aside.filename().string();
+        result.setAsideAs = moved.setAsideAs;
     }
     return result;
 }
