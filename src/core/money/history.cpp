@@ -106,6 +106,19 @@ std::vector<int> align(const std::vector<Identity>& ids, std::span<const storage
     return match;
 }
 
+/// Stores `version` of the peña `penaId` with `sql`, an INSERT of the five columns of
+/// pena_version in their order.
+bool storeVersion(sqlite3* db, const char* sql, std::int64_t penaId, const PlayVersion& version)
+{
+    Statement v(db, sql);
+    v.bind(1, penaId)
+        .bind(2, version.since)
+        .bind(3, static_cast<std::int64_t>(version.numApuestas))
+        .bind(4, version.diasajugar)
+        .bindBlob(5, encodeNumbers(version.numbers));
+    return v.run();
+}
+
 } // namespace
 
 PlayVersion playOf(const storage::PenaRecord& pena, Moment since)
@@ -400,14 +413,10 @@ HistoryResult MoneyHistory::sync(std::span<const storage::PenaRecord> records, M
             fresh.id = sqlite3_last_insert_rowid(m_db);
             PlayVersion first = plays[r];
             first.since = fresh.adoptedAt ? 0 : now;
-            Statement v(m_db, "INSERT INTO pena_version (pena_id, since, num_apuestas, diasajugar,"
-                              " bets) VALUES (?1, ?2, ?3, ?4, ?5)");
-            v.bind(1, fresh.id)
-                .bind(2, first.since)
-                .bind(3, static_cast<std::int64_t>(first.numApuestas))
-                .bind(4, first.diasajugar)
-                .bindBlob(5, encodeNumbers(first.numbers));
-            if (!v.run()) {
+            if (!storeVersion(m_db,
+                              "INSERT INTO pena_version (pena_id, since, num_apuestas, diasajugar,"
+                              " bets) VALUES (?1, ?2, ?3, ?4, ?5)",
+                              fresh.id, first)) {
                 return rollback("guardar una peña en el historial");
             }
             fresh.versions.push_back(std::move(first));
@@ -440,14 +449,10 @@ HistoryResult MoneyHistory::sync(std::span<const storage::PenaRecord> records, M
         } else {
             id.versions.push_back(next);
         }
-        Statement v(m_db, "INSERT OR REPLACE INTO pena_version (pena_id, since, num_apuestas,"
-                          " diasajugar, bets) VALUES (?1, ?2, ?3, ?4, ?5)");
-        v.bind(1, id.id)
-            .bind(2, next.since)
-            .bind(3, static_cast<std::int64_t>(next.numApuestas))
-            .bind(4, next.diasajugar)
-            .bindBlob(5, encodeNumbers(next.numbers));
-        if (!v.run()) {
+        if (!storeVersion(m_db,
+                          "INSERT OR REPLACE INTO pena_version (pena_id, since, num_apuestas,"
+                          " diasajugar, bets) VALUES (?1, ?2, ?3, ?4, ?5)",
+                          id.id, next)) {
             return rollback("guardar un cambio de la peña en el historial");
         }
     }
