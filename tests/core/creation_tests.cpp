@@ -109,6 +109,18 @@ TEST(NameRule, UpperCaseStoredCharactersAndLength)
     EXPECT_EQ(creation::firstUnstorableCharacter("LA PEÑA ?"), "");
 }
 
+TEST(EditorMessages, TheRuleOfAMultipleReadsTheSameInBothRefusals)
+{
+    EXPECT_EQ(creation::multipleFullMessage(),
+              (session::Message{"¡¡ Oficialmente sólo se admite una combinación por boleto cuando "
+                                "juegas a múltiples !! ",
+                                "Error", session::Icon::Information}));
+    EXPECT_EQ(creation::multipleAddMessage(),
+              (session::Message{"No puedes añadir más apuestas. ¡¡ Oficialmente sólo se admite "
+                                "una combinación por boleto cuando juegas a múltiples !! ",
+                                "Error", session::Icon::Information}));
+}
+
 TEST(RandomBet, NumbersRoundHalvesToEvenWithinOneTo49)
 {
     struct Case
