@@ -179,13 +179,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    k::bench::MedianReporter reporter;
+    if (!k::bench::runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    k::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     const auto yard = reporter.medians.find("BM_BareMaskLoop");
     if (yard == reporter.medians.end() || yard->second.cpu <= 0) {

@@ -62,4 +62,17 @@ public:
     std::map<std::string, Times> medians;
 };
 
+/// Runs the benchmarks the command line asks for (all by default) into `reporter`; false, with
+/// the complaint printed, for an argument Google Benchmark does not know.
+inline bool runBenchmarks(int& argc, char** argv, MedianReporter& reporter)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return false;
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
+
 } // namespace kalibet::bench

@@ -153,16 +153,13 @@ BENCHMARK(BM_MoneyWalkWithSeries)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
     // Built before the timing starts.
     (void)everyDrawPriced();
     (void)histories();
     k::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!k::bench::runBenchmarks(argc, argv, reporter)) {
+        return 1;
+    }
 
     const auto& f = k::bench::scrutinyFixture();
     std::printf("\n%zu draws, all priced; %zu peñas, %zu bet checks per walk\n", f.draws.size(),

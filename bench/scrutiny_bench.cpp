@@ -115,13 +115,10 @@ ListMemory listMemory(bool soloPremio)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    kalibet::bench::MedianReporter reporter;
+    if (!kalibet::bench::runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    kalibet::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     const auto& f = fixture();
     const ListMemory all = listMemory(false);

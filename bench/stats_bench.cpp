@@ -65,13 +65,10 @@ BENCHMARK(BM_SelectionWalkTwoDays)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    kalibet::bench::MedianReporter reporter;
+    if (!kalibet::bench::runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    kalibet::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     std::printf("\n%zu draws\n", draws().size());
     reporter.printRatio("selection walk with tallies", "BM_SelectionWalk", "0.05");
     reporter.printRatio("selection walk of two weekdays", "BM_SelectionWalkTwoDays", "0.05");

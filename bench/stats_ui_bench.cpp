@@ -114,13 +114,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    kalibet::bench::MedianReporter reporter;
+    if (!kalibet::bench::runBenchmarks(argc, argv, reporter)) {
         return 1;
     }
-    kalibet::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
     std::printf("\n%zu draws\n", draws().size());
     reporter.printRatio("weekday click to chart", "BM_WeekdayClickToChart", "none");
     reporter.printRatio("Comparativa click to chart", "BM_ComparativaClickToChart", "none");

@@ -163,17 +163,45 @@ bool openDraws(storage::DrawArchive& archive, money::PrizeAmountsFile& amounts)
     return true;
 }
 
+/// What an order that reads the draws holds while it runs: the data folder's one-copy lock, the
+/// draw archive and the prize amounts.
+struct OpenDraws
+{
+    explicit OpenDraws(const std::filesystem::path& dataPath)
+        : lock(dataPath)
+        , archive(dataPath)
+        , amounts(dataPath)
+    {}
+
+    /// The lock taken, then the draws opened; false (with the reason on standard error) when
+    /// either fails.
+    bool open() { return lockFolder(lock) && openDraws(archive, amounts); }
+
+    ui::InstanceLock lock;
+    storage::DrawArchive archive;
+    money::PrizeAmountsFile amounts;
+};
+
+/// Writes an export's text to `file`; false (with the reason, under `title`, on standard error)
+/// when it cannot be written.
+bool writeExport(const std::filesystem::path& file, std::string_view text, const char* title)
+{
+    const storage::IoResult written = results::writeCsvFile(file, text);
+    if (!written) {
+        print(stderr, results::exportFailedMessage(title, written, file).text + "\n");
+        return false;
+    }
+    return true;
+}
+
 int importCsv(const std::filesystem::path& file, const std::filesystem::path& dataPath)
 {
-    ui::InstanceLock lock(dataPath);
-    if (!lockFolder(lock)) {
+    OpenDraws draws(dataPath);
+    if (!draws.open()) {
         return 1;
     }
-    storage::DrawArchive archive(dataPath);
-    money::PrizeAmountsFile amounts(dataPath);
-    if (!openDraws(archive, amounts)) {
-        return 1;
-    }
+    storage::DrawArchive& archive = draws.archive;
+    money::PrizeAmountsFile& amounts = draws.amounts;
     const domain::SystemClock clock;
     const results::CsvImportSummary summary =
         results::importDrawsCsvFile(archive, file, clock.today(), &amounts);
@@ -237,15 +265,12 @@ std::optional<OpenPenas> openPenas(const std::filesystem::path& dataPath, bool h
 
 int summaryCsv(const std::filesystem::path& file, const std::filesystem::path& dataPath)
 {
-    ui::InstanceLock lock(dataPath);
-    if (!lockFolder(lock)) {
+    OpenDraws draws(dataPath);
+    if (!draws.open()) {
         return 1;
     }
-    storage::DrawArchive archive(dataPath);
-    money::PrizeAmountsFile amounts(dataPath);
-    if (!openDraws(archive, amounts)) {
-        return 1;
-    }
+    storage::DrawArchive& archive = draws.archive;
+    money::PrizeAmountsFile& amounts = draws.amounts;
     // The money as the window shows it: each peña with the bets it played over time.
     const std::optional<OpenPenas> open = openPenas(dataPath, false);
     if (!open) {
@@ -254,10 +279,7 @@ int summaryCsv(const std::filesystem::path& file, const std::filesystem::path& d
     const std::vector<money::PenaMoney> money = open->book->moneyOfAll(
         open->penas, archive.draws(), amounts.amounts(), storedPrice(dataPath));
     archive.close();
-    const storage::IoResult written =
-        results::writeCsvFile(file, money::writeSummaryCsv(open->penas, money));
-    if (!written) {
-        print(stderr, results::exportFailedMessage("Exportar resumen", written, file).text + "\n");
+    if (!writeExport(file, money::writeSummaryCsv(open->penas, money), "Exportar resumen")) {
         return 1;
     }
     const std::size_t count = open->penas.size();
@@ -268,15 +290,12 @@ int summaryCsv(const std::filesystem::path& file, const std::filesystem::path& d
 
 int membersCsv(const std::filesystem::path& file, const std::filesystem::path& dataPath)
 {
-    ui::InstanceLock lock(dataPath);
-    if (!lockFolder(lock)) {
+    OpenDraws draws(dataPath);
+    if (!draws.open()) {
         return 1;
     }
-    storage::DrawArchive archive(dataPath);
-    money::PrizeAmountsFile amounts(dataPath);
-    if (!openDraws(archive, amounts)) {
-        return 1;
-    }
+    storage::DrawArchive& archive = draws.archive;
+    money::PrizeAmountsFile& amounts = draws.amounts;
     std::optional<OpenPenas> open = openPenas(dataPath, true);
     if (!open) {
         return 1;
@@ -306,10 +325,7 @@ int membersCsv(const std::filesystem::path& file, const std::filesystem::path& d
         count += statements[i].members.size();
     }
     archive.close();
-    const storage::IoResult written =
-        results::writeCsvFile(file, members::writeMembersCsv(open->penas, statements));
-    if (!written) {
-        print(stderr, results::exportFailedMessage("Exportar socios", written, file).text + "\n");
+    if (!writeExport(file, members::writeMembersCsv(open->penas, statements), "Exportar socios")) {
         return 1;
     }
     print(stdout, "Cuentas de " + std::to_string(count) + (count == 1 ? " socio" : " socios") +

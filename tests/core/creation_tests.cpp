@@ -109,6 +109,18 @@ TEST(NameRule, UpperCaseStoredCharactersAndLength)
     EXPECT_EQ(creation::firstUnstorableCharacter("LA PEÑA ?"), "");
 }
 
+TEST(EditorMessages, TheRuleOfAMultipleReadsTheSameInBothRefusals)
+{
+    EXPECT_EQ(creation::multipleFullMessage(),
+              (session::Message{"¡¡ Oficialmente sólo se admite una combinación por boleto cuando "
+                                "juegas a múltiples !! ",
+                                "Error", session::Icon::Information}));
+    EXPECT_EQ(creation::multipleAddMessage(),
+              (session::Message{"No puedes añadir más apuestas. ¡¡ Oficialmente sólo se admite "
+                                "una combinación por boleto cuando juegas a múltiples !! ",
+                                "Error", session::Icon::Information}));
+}
+
 TEST(RandomBet, NumbersRoundHalvesToEvenWithinOneTo49)
 {
     struct Case
@@ -258,6 +270,22 @@ struct EditorFolder
     domain::FixedClock clock{46010};
 };
 
+#ifndef _WIN32
+/// A new peña of one bet (cells 10 to 15) named "nueva", saved: what the save answered, or
+/// nothing when the editor refused to open.
+std::optional<creation::Outcome> saveNewPena(creation::Editor& editor)
+{
+    if (editor.open()) {
+        return std::nullopt;
+    }
+    for (int cell : {10, 11, 12, 13, 14, 15}) {
+        (void)editor.clickCell(cell);
+    }
+    (void)editor.nameChanged("nueva");
+    return editor.grabar();
+}
+#endif
+
 TEST(Editor, ReadOnlyFolderShowsThePermissionMessageAndKeepsFileAndBets)
 {
 #ifdef _WIN32
@@ -274,15 +302,11 @@ TEST(Editor, ReadOnlyFolderShowsThePermissionMessageAndKeepsFileAndBets)
             creation::RandomNumbers random(7);
             // A new peña: the save is refused, the stored bet stays in the window.
             creation::Editor create(s, random);
-            if (create.open()) {
+            const std::optional<creation::Outcome> saved = saveNewPena(create);
+            if (!saved) {
                 return 2;
             }
-            for (int cell : {10, 11, 12, 13, 14, 15}) {
-                (void)create.clickCell(cell);
-            }
-            (void)create.nameChanged("nueva");
-            const creation::Outcome saved = create.grabar();
-            if (saved.written || saved.messages != std::vector{session::permissionMessage()} ||
+            if (saved->written || saved->messages != std::vector{session::permissionMessage()} ||
                 create.betsEntered() != 1 || create.betLines().size() != 1) {
                 return 3;
             }
@@ -321,16 +345,12 @@ TEST(Editor, FullDiskLeavesTheFileWhole)
             s.openDataFiles();
             creation::RandomNumbers random(7);
             creation::Editor create(s, random);
-            if (create.open()) {
+            const std::optional<creation::Outcome> saved = saveNewPena(create);
+            if (!saved) {
                 return 2;
             }
-            for (int cell : {10, 11, 12, 13, 14, 15}) {
-                (void)create.clickCell(cell);
-            }
-            (void)create.nameChanged("nueva");
-            const creation::Outcome saved = create.grabar();
-            return !saved.written && saved.messages.size() == 1 &&
-                           saved.messages[0].title == "Error de escritura" &&
+            return !saved->written && saved->messages.size() == 1 &&
+                           saved->messages[0].title == "Error de escritura" &&
                            create.betsEntered() == 1
                        ? 0
                        : 1;

@@ -4,6 +4,10 @@ namespace kalibet::creation {
 
 namespace {
 
+/// The rule of a multiple, told when one more combination is refused.
+constexpr const char* kOneMultiplePerSlip =
+    "¡¡ Oficialmente sólo se admite una combinación por boleto cuando juegas a múltiples !! ";
+
 session::Message errorInfo(std::string text)
 {
     return {std::move(text), "Error", session::Icon::Information};
@@ -29,8 +33,7 @@ session::Message reducedFullMessage(int numberCount)
 
 session::Message multipleFullMessage()
 {
-    return errorInfo("¡¡ Oficialmente sólo se admite una combinación por boleto cuando juegas a "
-                     "múltiples !! ");
+    return errorInfo(kOneMultiplePerSlip);
 }
 
 session::Message maxBetsMessage(int maxBets)
@@ -80,8 +83,7 @@ session::Message incompleteBetMessage(int marked, int betSize)
 
 session::Message multipleAddMessage()
 {
-    return errorInfo("No puedes añadir más apuestas. ¡¡ Oficialmente sólo se admite una "
-                     "combinación por boleto cuando juegas a múltiples !! ");
+    return errorInfo(std::string("No puedes añadir más apuestas. ") + kOneMultiplePerSlip);
 }
 
 session::Message completeBetMessage(int marked)

@@ -1,6 +1,7 @@
 #include "members/memberbook.h"
 
 #include "money/amounts.h"
+#include "money/sqlstatement.h"
 
 #include <cstdlib>
 #include <sqlite3.h>
@@ -9,57 +10,7 @@ namespace kalibet::members {
 
 namespace {
 
-/// One prepared statement, finalized when it goes.
-class Statement
-{
-public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (db == nullptr || sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
-            m_stmt = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    Statement& bind(int i, std::int64_t v)
-    {
-        m_bindOk = m_bindOk && m_stmt != nullptr && sqlite3_bind_int64(m_stmt, i, v) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bind(int i, const std::string& v)
-    {
-        m_bindOk = m_bindOk && m_stmt != nullptr &&
-                   sqlite3_bind_text(m_stmt, i, v.data(), static_cast<int>(v.size()),
-                                     SQLITE_TRANSIENT) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bindNull(int i)
-    {
-        m_bindOk = m_bindOk && m_stmt != nullptr && sqlite3_bind_null(m_stmt, i) == SQLITE_OK;
-        return *this;
-    }
-    int step() { return m_stmt != nullptr && m_bindOk ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
-    bool run() { return step() == SQLITE_DONE; }
-
-    bool isInteger(int c) const { return sqlite3_column_type(m_stmt, c) == SQLITE_INTEGER; }
-    bool isText(int c) const { return sqlite3_column_type(m_stmt, c) == SQLITE_TEXT; }
-    bool isNull(int c) const { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
-    std::int64_t integer(int c) const { return sqlite3_column_int64(m_stmt, c); }
-    std::string text(int c) const
-    {
-        const auto* t = sqlite3_column_text(m_stmt, c);
-        return t == nullptr
-                   ? std::string()
-                   : std::string(reinterpret_cast<const char*>(t),
-                                 static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, c)));
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-    bool m_bindOk = true;
-};
+using money::Statement;
 
 /// Longest note or concepto kept, in bytes.
 constexpr std::size_t kMaxNoteBytes = 1000;

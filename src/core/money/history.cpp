@@ -3,6 +3,7 @@
 #include "domain/rules.h"
 #include "domain/text1252.h"
 #include "money/setaside.h"
+#include "money/sqlstatement.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -15,75 +16,24 @@ namespace kalibet::money {
 
 namespace {
 
-/// One prepared statement, finalized when it goes.
-class Statement
+/// Moves the damaged history `file` of `folder` aside, under the first free name so that nothing
+/// set aside before is replaced, and drops its journal: the name it now has, or the error of a
+/// refused move.
+HistoryResult moveAside(const std::filesystem::path& folder, const std::filesystem::path& file)
 {
-public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK) {
-            m_stmt = nullptr;
-        }
+    HistoryResult result;
+    const std::filesystem::path aside = freeSetAsideName(folder, "kalihistoria.bad");
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        result.ok = false;
+        result.error = ec.message();
+        return result;
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool ok() const { return m_stmt != nullptr; }
-    Statement& bind(int i, double v)
-    {
-        m_bindOk = m_bindOk && sqlite3_bind_double(m_stmt, i, v) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bind(int i, std::int64_t v)
-    {
-        m_bindOk = m_bindOk && sqlite3_bind_int64(m_stmt, i, v) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bind(int i, const std::string& v)
-    {
-        m_bindOk = m_bindOk && sqlite3_bind_text(m_stmt, i, v.data(), static_cast<int>(v.size()),
-                                                 SQLITE_TRANSIENT) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bindBlob(int i, const std::vector<std::uint8_t>& v)
-    {
-        m_bindOk = m_bindOk && sqlite3_bind_blob(m_stmt, i, v.data(), static_cast<int>(v.size()),
-                                                 SQLITE_TRANSIENT) == SQLITE_OK;
-        return *this;
-    }
-    Statement& bindNull(int i)
-    {
-        m_bindOk = m_bindOk && sqlite3_bind_null(m_stmt, i) == SQLITE_OK;
-        return *this;
-    }
-    /// SQLITE_ROW, SQLITE_DONE or an error.
-    int step() { return ok() && m_bindOk ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
-    bool run() { return step() == SQLITE_DONE; }
-
-    double real(int c) const { return sqlite3_column_double(m_stmt, c); }
-    std::int64_t integer(int c) const { return sqlite3_column_int64(m_stmt, c); }
-    bool isNull(int c) const { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
-    std::string text(int c) const
-    {
-        const auto* t = sqlite3_column_text(m_stmt, c);
-        return t == nullptr
-                   ? std::string()
-                   : std::string(reinterpret_cast<const char*>(t),
-                                 static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, c)));
-    }
-    std::vector<std::uint8_t> blob(int c) const
-    {
-        const auto* b = static_cast<const std::uint8_t*>(sqlite3_column_blob(m_stmt, c));
-        const int n = sqlite3_column_bytes(m_stmt, c);
-        return b == nullptr || n <= 0 ? std::vector<std::uint8_t>()
-                                      : std::vector<std::uint8_t>(b, b + n);
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
-    bool m_bindOk = true;
-};
+    std::filesystem::remove(folder / "kalihistoria.db-journal", ec);
+    result.setAsideAs = aside.filename().string();
+    return result;
+}
 
 std::vector<std::uint8_t> encodeNumbers(const std::vector<std::int16_t>& numbers)
 {
@@ -154,6 +104,19 @@ std::vector<int> align(const std::vector<Identity>& ids, std::span<const storage
         }
     }
     return match;
+}
+
+/// Stores `version` of the peña `penaId` with `sql`, an INSERT of the five columns of
+/// pena_version in their order.
+bool storeVersion(sqlite3* db, const char* sql, std::int64_t penaId, const PlayVersion& version)
+{
+    Statement v(db, sql);
+    v.bind(1, penaId)
+        .bind(2, version.since)
+        .bind(3, static_cast<std::int64_t>(version.numApuestas))
+        .bind(4, version.diasajugar)
+        .bindBlob(5, encodeNumbers(version.numbers));
+    return v.run();
 }
 
 } // namespace
@@ -355,16 +318,11 @@ HistoryResult MoneyHistory::open()
         if (attempt == 1) {
             break;
         }
-        const std::filesystem::path aside = freeSetAsideName(m_folder, "kalihistoria.bad");
-        std::error_code ec;
-        std::filesystem::rename(filePath(), aside, ec);
-        if (ec) {
-            result.ok = false;
-            result.error = ec.message();
-            return result;
+        const HistoryResult moved = moveAside(m_folder, filePath());
+        if (!moved) {
+            return moved;
         }
-        std::filesystem::remove(m_folder / "kalihistoria.db-journal", ec);
-        result.setAsideAs = aside.filename().string();
+        result.setAsideAs = moved.setAsideAs;
     }
     result.ok = false;
     result.error = "no se pudo empezar un historial nuevo";
@@ -455,14 +413,10 @@ HistoryResult MoneyHistory::sync(std::span<const storage::PenaRecord> records, M
             fresh.id = sqlite3_last_insert_rowid(m_db);
             PlayVersion first = plays[r];
             first.since = fresh.adoptedAt ? 0 : now;
-            Statement v(m_db, "INSERT INTO pena_version (pena_id, since, num_apuestas, diasajugar,"
-                              " bets) VALUES (?1, ?2, ?3, ?4, ?5)");
-            v.bind(1, fresh.id)
-                .bind(2, first.since)
-                .bind(3, static_cast<std::int64_t>(first.numApuestas))
-                .bind(4, first.diasajugar)
-                .bindBlob(5, encodeNumbers(first.numbers));
-            if (!v.run()) {
+            if (!storeVersion(m_db,
+                              "INSERT INTO pena_version (pena_id, since, num_apuestas, diasajugar,"
+                              " bets) VALUES (?1, ?2, ?3, ?4, ?5)",
+                              fresh.id, first)) {
                 return rollback("guardar una peña en el historial");
             }
             fresh.versions.push_back(std::move(first));
@@ -495,14 +449,10 @@ HistoryResult MoneyHistory::sync(std::span<const storage::PenaRecord> records, M
         } else {
             id.versions.push_back(next);
         }
-        Statement v(m_db, "INSERT OR REPLACE INTO pena_version (pena_id, since, num_apuestas,"
-                          " diasajugar, bets) VALUES (?1, ?2, ?3, ?4, ?5)");
-        v.bind(1, id.id)
-            .bind(2, next.since)
-            .bind(3, static_cast<std::int64_t>(next.numApuestas))
-            .bind(4, next.diasajugar)
-            .bindBlob(5, encodeNumbers(next.numbers));
-        if (!v.run()) {
+        if (!storeVersion(m_db,
+                          "INSERT OR REPLACE INTO pena_version (pena_id, since, num_apuestas,"
+                          " diasajugar, bets) VALUES (?1, ?2, ?3, ?4, ?5)",
+                          id.id, next)) {
             return rollback("guardar un cambio de la peña en el historial");
         }
     }
@@ -615,19 +565,13 @@ std::optional<std::int64_t> MoneyHistory::penaId(int position) const
 HistoryResult MoneyHistory::setAsideDamaged()
 {
     close();
-    HistoryResult result;
-    const std::filesystem::path aside = freeSetAsideName(m_folder, "kalihistoria.bad");
-    std::error_code ec;
-    std::filesystem::rename(filePath(), aside, ec);
-    if (ec) {
-        result.ok = false;
-        result.error = ec.message();
-        return result;
+    const HistoryResult moved = moveAside(m_folder, filePath());
+    if (!moved) {
+        return moved;
     }
-    std::filesystem::remove(m_folder / "kalihistoria.db-journal", ec);
-    result = open();
+    HistoryResult result = open();
     if (result.setAsideAs.empty()) {
-        result.setAsideAs = aside.filename().string();
+        result.setAsideAs = moved.setAsideAs;
     }
     return result;
 }

@@ -11,29 +11,33 @@ Moment localMoment()
     return domain::SystemClock().now();
 }
 
-MoneyTexts moneyTexts(const PenaMoney& money, const PenaTimeline& timeline)
+namespace {
+
+/// The texts of the figures a peña's money and the totals of several share.
+template <typename Figures> MoneyTexts figureTexts(const Figures& f)
 {
     MoneyTexts t;
-    t.ganado = eurosSpain(money.wonCents);
-    t.netos = eurosSpain(money.netCents);
-    t.gastado = eurosSpain(money.spentCents);
-    t.balance = eurosSpain(money.balanceCents());
-    t.sinImporte = withoutAmountText(money.drawsWithoutAmount);
-    t.pendientes = pendingText(money.pendingBets);
+    t.ganado = eurosSpain(f.wonCents);
+    t.netos = eurosSpain(f.netCents);
+    t.gastado = eurosSpain(f.spentCents);
+    t.balance = eurosSpain(f.balanceCents());
+    t.sinImporte = withoutAmountText(f.drawsWithoutAmount);
+    t.pendientes = pendingText(f.pendingBets);
+    return t;
+}
+
+} // namespace
+
+MoneyTexts moneyTexts(const PenaMoney& money, const PenaTimeline& timeline)
+{
+    MoneyTexts t = figureTexts(money);
     t.nota = adoptedNote(timeline);
     return t;
 }
 
 MoneyTexts moneyTexts(const MoneyTotals& totals)
 {
-    MoneyTexts t;
-    t.ganado = eurosSpain(totals.wonCents);
-    t.netos = eurosSpain(totals.netCents);
-    t.gastado = eurosSpain(totals.spentCents);
-    t.balance = eurosSpain(totals.balanceCents());
-    t.sinImporte = withoutAmountText(totals.drawsWithoutAmount);
-    t.pendientes = pendingText(totals.pendingBets);
-    return t;
+    return figureTexts(totals);
 }
 
 session::Message historyMessage(const HistoryResult& result)

@@ -406,19 +406,73 @@ int done(int rc)
 /// Overwrites the first row of a single-row table (rowid of its lowest row).
 constexpr const char* kFirstRow = " WHERE rowid = (SELECT min(rowid) FROM ";
 
-/// "Peñanums": every row deleted, then one row per line. Runs inside the caller's transaction.
-int putPenanums(sqlite3* db, std::span<const std::string> lines)
+/// `head` (an UPDATE or a SELECT of `table`) narrowed to the table's first row.
+std::string onFirstRow(const char* head, const char* table)
 {
-    int rc = run(db, "DELETE FROM \"Peñanums\"");
-    Statement insert(db, "INSERT INTO \"Peñanums\" (\"Numeros\") VALUES (?1)");
+    return std::string(head) + kFirstRow + "\"" + table + "\")";
+}
+
+/// Overwrites the first row of `table` with the values `bind` gives the statement `set`.
+int updateFirstRow(sqlite3* db, const char* table, const char* set,
+                   const std::function<int(Statement&)>& bind)
+{
+    Statement s(db, onFirstRow(set, table).c_str());
+    int rc = s.prepared();
+    if (rc == SQLITE_OK) {
+        rc = bind(s);
+    }
+    return rc == SQLITE_OK ? done(s.step()) : rc;
+}
+
+/// Hands the first row of `table` that `select` reads to `fill`; a table without rows is no
+/// error and leaves the values as they were.
+int readFirstRow(sqlite3* db, const char* table, const char* select,
+                 const std::function<void(const Statement&)>& fill)
+{
+    Statement s(db, onFirstRow(select, table).c_str());
+    int rc = s.prepared();
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    rc = s.step();
+    if (rc == SQLITE_ROW) {
+        fill(s);
+        return SQLITE_OK;
+    }
+    return done(rc);
+}
+
+/// Hands every row that `sql` reads to `fill`, in order.
+int readRows(sqlite3* db, const char* sql, const std::function<void(const Statement&)>& fill)
+{
+    Statement s(db, sql);
+    int rc = s.prepared();
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    while ((rc = s.step()) == SQLITE_ROW) {
+        fill(s);
+    }
+    return done(rc);
+}
+
+/// A table of many rows: every row deleted, then one inserted per item with the values `bind`
+/// gives. Runs inside the caller's transaction.
+template <typename Item>
+int replaceRows(sqlite3* db, const char* deleteSql, const char* insertSql,
+                std::span<const Item> items,
+                const std::function<int(Statement&, const Item&)>& bind)
+{
+    int rc = run(db, deleteSql);
+    Statement insert(db, insertSql);
     if (rc == SQLITE_OK) {
         rc = insert.prepared();
     }
-    for (const std::string& line : lines) {
+    for (const Item& item : items) {
         if (rc != SQLITE_OK) {
             break;
         }
-        rc = insert.bind(1, line);
+        rc = bind(insert, item);
         if (rc == SQLITE_OK) {
             rc = done(insert.step());
         }
@@ -427,36 +481,38 @@ int putPenanums(sqlite3* db, std::span<const std::string> lines)
     return rc;
 }
 
+/// "Peñanums": every row deleted, then one row per line. Runs inside the caller's transaction.
+int putPenanums(sqlite3* db, std::span<const std::string> lines)
+{
+    return replaceRows<std::string>(
+        db, "DELETE FROM \"Peñanums\"", "INSERT INTO \"Peñanums\" (\"Numeros\") VALUES (?1)", lines,
+        [](Statement& s, const std::string& line) { return s.bind(1, line); });
+}
+
 /// "Peña": its first row overwritten. Runs inside the caller's transaction.
 int putPena(sqlite3* db, const PenaRow& row)
 {
-    const std::string sql =
-        std::string("UPDATE \"Peña\" SET \"Diasajugar\" = ?1, \"Dinero\" = ?2, "
-                    "\"Nombre\" = ?3, \"Dia1\" = ?4, \"Dia2\" = ?5, \"Aciertos\" = ?6, "
-                    "\"Sorteos\" = ?7, \"3\" = ?8, \"4\" = ?9, \"5\" = ?10, \"5C\" = ?11, "
-                    "\"6\" = ?12") +
-        kFirstRow + "\"Peña\")";
-    Statement s(db, sql.c_str());
-    int rc = s.prepared();
-    const auto bindAll = [&] {
-        int b = s.bind(1, row.Diasajugar);
-        b = b != SQLITE_OK ? b : s.bindReal(2, static_cast<double>(row.Dinero));
-        b = b != SQLITE_OK ? b : s.bind(3, row.Nombre);
-        b = b != SQLITE_OK ? b : s.bindDate(4, row.Dia1);
-        b = b != SQLITE_OK ? b : s.bindDate(5, row.Dia2);
-        b = b != SQLITE_OK ? b : s.bind(6, row.Aciertos);
-        b = b != SQLITE_OK ? b : s.bind(7, row.Sorteos);
-        b = b != SQLITE_OK ? b : s.bind(8, row.Premio3);
-        b = b != SQLITE_OK ? b : s.bind(9, row.Premio4);
-        b = b != SQLITE_OK ? b : s.bind(10, row.Premio5);
-        b = b != SQLITE_OK ? b : s.bind(11, row.Premio5C);
-        b = b != SQLITE_OK ? b : s.bind(12, row.Premio6);
-        return b;
-    };
-    if (rc == SQLITE_OK) {
-        rc = bindAll();
-    }
-    return rc == SQLITE_OK ? done(s.step()) : rc;
+    return updateFirstRow(db, "Peña",
+                          "UPDATE \"Peña\" SET \"Diasajugar\" = ?1, \"Dinero\" = ?2, "
+                          "\"Nombre\" = ?3, \"Dia1\" = ?4, \"Dia2\" = ?5, \"Aciertos\" = ?6, "
+                          "\"Sorteos\" = ?7, \"3\" = ?8, \"4\" = ?9, \"5\" = ?10, \"5C\" = ?11, "
+                          "\"6\" = ?12",
+                          [&row](Statement& s) {
+                              int b = s.bind(1, row.Diasajugar);
+                              b = b != SQLITE_OK ? b
+                                                 : s.bindReal(2, static_cast<double>(row.Dinero));
+                              b = b != SQLITE_OK ? b : s.bind(3, row.Nombre);
+                              b = b != SQLITE_OK ? b : s.bindDate(4, row.Dia1);
+                              b = b != SQLITE_OK ? b : s.bindDate(5, row.Dia2);
+                              b = b != SQLITE_OK ? b : s.bind(6, row.Aciertos);
+                              b = b != SQLITE_OK ? b : s.bind(7, row.Sorteos);
+                              b = b != SQLITE_OK ? b : s.bind(8, row.Premio3);
+                              b = b != SQLITE_OK ? b : s.bind(9, row.Premio4);
+                              b = b != SQLITE_OK ? b : s.bind(10, row.Premio5);
+                              b = b != SQLITE_OK ? b : s.bind(11, row.Premio5C);
+                              b = b != SQLITE_OK ? b : s.bind(12, row.Premio6);
+                              return b;
+                          });
 }
 
 } // namespace
@@ -499,39 +555,35 @@ namespace {
 
 int putDinero(sqlite3* db, const DineroRow& row)
 {
-    const std::string sql = std::string("UPDATE \"Dinero\" SET \"Nombre\" = ?1, \"Dia1\" = ?2, "
-                                        "\"Ganado\" = ?3, \"Gastado\" = ?4, \"Balance\" = ?5, "
-                                        "\"SinImporte\" = ?6") +
-                            kFirstRow + "\"Dinero\")";
-    Statement s(db, sql.c_str());
-    int rc = s.prepared();
-    if (rc == SQLITE_OK) {
-        rc = s.bind(1, row.Nombre);
-        rc = rc != SQLITE_OK ? rc : s.bindDate(2, row.Dia1);
-        rc = rc != SQLITE_OK ? rc : s.bind(3, row.Ganado);
-        rc = rc != SQLITE_OK ? rc : s.bind(4, row.Gastado);
-        rc = rc != SQLITE_OK ? rc : s.bind(5, row.Balance);
-        rc = rc != SQLITE_OK ? rc : s.bind(6, row.SinImporte);
-    }
-    return rc == SQLITE_OK ? done(s.step()) : rc;
+    return updateFirstRow(db, "Dinero",
+                          "UPDATE \"Dinero\" SET \"Nombre\" = ?1, \"Dia1\" = ?2, "
+                          "\"Ganado\" = ?3, \"Gastado\" = ?4, \"Balance\" = ?5, "
+                          "\"SinImporte\" = ?6",
+                          [&row](Statement& s) {
+                              int rc = s.bind(1, row.Nombre);
+                              rc = rc != SQLITE_OK ? rc : s.bindDate(2, row.Dia1);
+                              rc = rc != SQLITE_OK ? rc : s.bind(3, row.Ganado);
+                              rc = rc != SQLITE_OK ? rc : s.bind(4, row.Gastado);
+                              rc = rc != SQLITE_OK ? rc : s.bind(5, row.Balance);
+                              rc = rc != SQLITE_OK ? rc : s.bind(6, row.SinImporte);
+                              return rc;
+                          });
 }
 
 int putDineroMas(sqlite3* db, const DineroMasRow& row)
 {
-    const std::string sql =
-        std::string("UPDATE \"DineroMas\" SET \"Nombre\" = ?1, \"Dia1\" = ?2, \"Netos\" = ?3, "
-                    "\"Pendientes\" = ?4, \"Nota\" = ?5") +
-        kFirstRow + "\"DineroMas\")";
-    Statement s(db, sql.c_str());
-    int rc = s.prepared();
-    if (rc == SQLITE_OK) {
-        rc = s.bind(1, row.Nombre);
-        rc = rc != SQLITE_OK ? rc : s.bindDate(2, row.Dia1);
-        rc = rc != SQLITE_OK ? rc : s.bind(3, row.Netos);
-        rc = rc != SQLITE_OK ? rc : s.bind(4, row.Pendientes);
-        rc = rc != SQLITE_OK ? rc : s.bind(5, row.Nota);
-    }
-    return rc == SQLITE_OK ? done(s.step()) : rc;
+    return updateFirstRow(
+        db, "DineroMas",
+        "UPDATE \"DineroMas\" SET \"Nombre\" = ?1, \"Dia1\" = ?2, \"Netos\" = ?3, "
+        "\"Pendientes\" = ?4, \"Nota\" = ?5",
+        [&row](Statement& s) {
+            int rc = s.bind(1, row.Nombre);
+            rc = rc != SQLITE_OK ? rc : s.bindDate(2, row.Dia1);
+            rc = rc != SQLITE_OK ? rc : s.bind(3, row.Netos);
+            rc = rc != SQLITE_OK ? rc : s.bind(4, row.Pendientes);
+            rc = rc != SQLITE_OK ? rc : s.bind(5, row.Nota);
+            return rc;
+        });
 }
 
 } // namespace
@@ -558,14 +610,8 @@ DbResult ReportDatabase::writeInforme(std::string_view frase) const
     return withDatabase(
         m_folder,
         [frase](sqlite3* db) {
-            const std::string sql =
-                std::string("UPDATE \"Informe\" SET \"Frase\" = ?1") + kFirstRow + "\"Informe\")";
-            Statement s(db, sql.c_str());
-            int rc = s.prepared();
-            if (rc == SQLITE_OK) {
-                rc = s.bind(1, frase);
-            }
-            return rc == SQLITE_OK ? done(s.step()) : rc;
+            return updateFirstRow(db, "Informe", "UPDATE \"Informe\" SET \"Frase\" = ?1",
+                                  [frase](Statement& s) { return s.bind(1, frase); });
         },
         true);
 }
@@ -576,25 +622,23 @@ DbResult ReportDatabase::writeSorteos(const SorteosRow& row) const
         m_folder,
         [&row](sqlite3* db) {
             // Without a weekday text the stored one stays.
-            const std::string sql =
-                std::string("UPDATE \"Sorteos\" SET \"Dia1\" = ?1, \"Dia2\" = ?2, \"Total\" = ?3, "
-                            "\"Diasajugar\" = coalesce(?4, \"Diasajugar\")") +
-                kFirstRow + "\"Sorteos\")";
-            Statement s(db, sql.c_str());
-            int rc = s.prepared();
-            if (rc == SQLITE_OK) {
-                rc = s.bindDate(1, row.Dia1);
-            }
-            if (rc == SQLITE_OK) {
-                rc = s.bindDate(2, row.Dia2);
-            }
-            if (rc == SQLITE_OK) {
-                rc = s.bind(3, row.Total);
-            }
-            if (rc == SQLITE_OK && row.Diasajugar) {
-                rc = s.bind(4, *row.Diasajugar);
-            }
-            return rc == SQLITE_OK ? done(s.step()) : rc;
+            return updateFirstRow(
+                db, "Sorteos",
+                "UPDATE \"Sorteos\" SET \"Dia1\" = ?1, \"Dia2\" = ?2, \"Total\" = ?3, "
+                "\"Diasajugar\" = coalesce(?4, \"Diasajugar\")",
+                [&row](Statement& s) {
+                    int rc = s.bindDate(1, row.Dia1);
+                    if (rc == SQLITE_OK) {
+                        rc = s.bindDate(2, row.Dia2);
+                    }
+                    if (rc == SQLITE_OK) {
+                        rc = s.bind(3, row.Total);
+                    }
+                    if (rc == SQLITE_OK && row.Diasajugar) {
+                        rc = s.bind(4, *row.Diasajugar);
+                    }
+                    return rc;
+                });
         },
         true);
 }
@@ -604,25 +648,13 @@ DbResult ReportDatabase::writeNumeros(std::span<const NumerosRow> rows) const
     return withDatabase(
         m_folder,
         [rows](sqlite3* db) {
-            int rc = run(db, "DELETE FROM \"Numeros\"");
-            Statement insert(db, "INSERT INTO \"Numeros\" (\"Numero\", \"Veces\") VALUES (?1, ?2)");
-            if (rc == SQLITE_OK) {
-                rc = insert.prepared();
-            }
-            for (const NumerosRow& row : rows) {
-                if (rc != SQLITE_OK) {
-                    break;
-                }
-                rc = insert.bind(1, row.Numero);
-                if (rc == SQLITE_OK) {
-                    rc = insert.bind(2, row.Veces);
-                }
-                if (rc == SQLITE_OK) {
-                    rc = done(insert.step());
-                }
-                insert.reset();
-            }
-            return rc;
+            return replaceRows<NumerosRow>(
+                db, "DELETE FROM \"Numeros\"",
+                "INSERT INTO \"Numeros\" (\"Numero\", \"Veces\") VALUES (?1, ?2)", rows,
+                [](Statement& s, const NumerosRow& row) {
+                    const int rc = s.bind(1, row.Numero);
+                    return rc == SQLITE_OK ? s.bind(2, row.Veces) : rc;
+                });
         },
         true);
 }
@@ -633,51 +665,27 @@ DbResult ReportDatabase::readStatistics(StatisticsData& out) const
     return withDatabase(
         m_folder,
         [&out](sqlite3* db) {
-            {
-                const std::string sql =
-                    std::string("SELECT \"Dia1\", \"Dia2\", \"Total\", \"Diasajugar\" FROM "
-                                "\"Sorteos\"") +
-                    kFirstRow + "\"Sorteos\")";
-                Statement s(db, sql.c_str());
-                int rc = s.prepared();
-                if (rc != SQLITE_OK) {
-                    return rc;
-                }
-                rc = s.step();
-                if (rc == SQLITE_ROW) {
-                    out.sorteos.Dia1 = dayCountFromIso(s.text(0));
-                    out.sorteos.Dia2 = dayCountFromIso(s.text(1));
-                    out.sorteos.Total = static_cast<int>(s.integer(2));
-                    out.sorteos.Diasajugar = s.text(3);
-                } else if (rc != SQLITE_DONE) {
-                    return rc;
-                }
+            int rc = readFirstRow(db, "Sorteos",
+                                  "SELECT \"Dia1\", \"Dia2\", \"Total\", \"Diasajugar\" FROM "
+                                  "\"Sorteos\"",
+                                  [&out](const Statement& s) {
+                                      out.sorteos.Dia1 = dayCountFromIso(s.text(0));
+                                      out.sorteos.Dia2 = dayCountFromIso(s.text(1));
+                                      out.sorteos.Total = static_cast<int>(s.integer(2));
+                                      out.sorteos.Diasajugar = s.text(3);
+                                  });
+            if (rc == SQLITE_OK) {
+                rc = readFirstRow(db, "Informe", "SELECT \"Frase\" FROM \"Informe\"",
+                                  [&out](const Statement& s) { out.frase = s.text(0); });
             }
-            {
-                const std::string sql =
-                    std::string("SELECT \"Frase\" FROM \"Informe\"") + kFirstRow + "\"Informe\")";
-                Statement s(db, sql.c_str());
-                int rc = s.prepared();
-                if (rc != SQLITE_OK) {
-                    return rc;
-                }
-                rc = s.step();
-                if (rc == SQLITE_ROW) {
-                    out.frase = s.text(0);
-                } else if (rc != SQLITE_DONE) {
-                    return rc;
-                }
+            if (rc == SQLITE_OK) {
+                rc = readRows(db, "SELECT \"Numero\", \"Veces\" FROM \"Numeros\" ORDER BY rowid",
+                              [&out](const Statement& s) {
+                                  out.numeros.push_back({static_cast<int>(s.integer(0)),
+                                                         static_cast<int>(s.integer(1))});
+                              });
             }
-            Statement s(db, "SELECT \"Numero\", \"Veces\" FROM \"Numeros\" ORDER BY rowid");
-            int rc = s.prepared();
-            if (rc != SQLITE_OK) {
-                return rc;
-            }
-            while ((rc = s.step()) == SQLITE_ROW) {
-                out.numeros.push_back(
-                    {static_cast<int>(s.integer(0)), static_cast<int>(s.integer(1))});
-            }
-            return done(rc);
+            return rc;
         },
         false);
 }
@@ -688,89 +696,57 @@ DbResult ReportDatabase::readPena(PenaData& out) const
     return withDatabase(
         m_folder,
         [&out](sqlite3* db) {
-            {
-                const std::string sql =
-                    std::string("SELECT \"Diasajugar\", \"Dinero\", \"Nombre\", \"Dia1\", "
-                                "\"Dia2\", \"Aciertos\", \"Sorteos\", \"3\", \"4\", \"5\", "
-                                "\"5C\", \"6\" FROM \"Peña\"") +
-                    kFirstRow + "\"Peña\")";
-                Statement s(db, sql.c_str());
-                int rc = s.prepared();
-                if (rc != SQLITE_OK) {
-                    return rc;
-                }
-                rc = s.step();
-                if (rc == SQLITE_ROW) {
-                    PenaRow& p = out.pena;
-                    p.Diasajugar = s.text(0);
-                    p.Dinero = static_cast<float>(s.real(1));
-                    p.Nombre = s.text(2);
-                    p.Dia1 = dayCountFromIso(s.text(3));
-                    p.Dia2 = dayCountFromIso(s.text(4));
-                    p.Aciertos = s.text(5);
-                    p.Sorteos = static_cast<int>(s.integer(6));
-                    p.Premio3 = static_cast<int>(s.integer(7));
-                    p.Premio4 = static_cast<int>(s.integer(8));
-                    p.Premio5 = static_cast<int>(s.integer(9));
-                    p.Premio5C = static_cast<int>(s.integer(10));
-                    p.Premio6 = static_cast<int>(s.integer(11));
-                } else if (rc != SQLITE_DONE) {
-                    return rc;
-                }
+            int rc = readFirstRow(db, "Peña",
+                                  "SELECT \"Diasajugar\", \"Dinero\", \"Nombre\", \"Dia1\", "
+                                  "\"Dia2\", \"Aciertos\", \"Sorteos\", \"3\", \"4\", \"5\", "
+                                  "\"5C\", \"6\" FROM \"Peña\"",
+                                  [&out](const Statement& s) {
+                                      PenaRow& p = out.pena;
+                                      p.Diasajugar = s.text(0);
+                                      p.Dinero = static_cast<float>(s.real(1));
+                                      p.Nombre = s.text(2);
+                                      p.Dia1 = dayCountFromIso(s.text(3));
+                                      p.Dia2 = dayCountFromIso(s.text(4));
+                                      p.Aciertos = s.text(5);
+                                      p.Sorteos = static_cast<int>(s.integer(6));
+                                      p.Premio3 = static_cast<int>(s.integer(7));
+                                      p.Premio4 = static_cast<int>(s.integer(8));
+                                      p.Premio5 = static_cast<int>(s.integer(9));
+                                      p.Premio5C = static_cast<int>(s.integer(10));
+                                      p.Premio6 = static_cast<int>(s.integer(11));
+                                  });
+            if (rc == SQLITE_OK) {
+                rc = readFirstRow(db, "Dinero",
+                                  "SELECT \"Nombre\", \"Dia1\", \"Ganado\", \"Gastado\", "
+                                  "\"Balance\", \"SinImporte\" FROM \"Dinero\"",
+                                  [&out](const Statement& s) {
+                                      DineroRow& d = out.dinero;
+                                      d.Nombre = s.text(0);
+                                      d.Dia1 = dayCountFromIso(s.text(1));
+                                      d.Ganado = s.text(2);
+                                      d.Gastado = s.text(3);
+                                      d.Balance = s.text(4);
+                                      d.SinImporte = static_cast<int>(s.integer(5));
+                                  });
             }
-            {
-                const std::string sql =
-                    std::string("SELECT \"Nombre\", \"Dia1\", \"Ganado\", \"Gastado\", "
-                                "\"Balance\", \"SinImporte\" FROM \"Dinero\"") +
-                    kFirstRow + "\"Dinero\")";
-                Statement s(db, sql.c_str());
-                int rc = s.prepared();
-                if (rc != SQLITE_OK) {
-                    return rc;
-                }
-                rc = s.step();
-                if (rc == SQLITE_ROW) {
-                    DineroRow& d = out.dinero;
-                    d.Nombre = s.text(0);
-                    d.Dia1 = dayCountFromIso(s.text(1));
-                    d.Ganado = s.text(2);
-                    d.Gastado = s.text(3);
-                    d.Balance = s.text(4);
-                    d.SinImporte = static_cast<int>(s.integer(5));
-                } else if (rc != SQLITE_DONE) {
-                    return rc;
-                }
+            if (rc == SQLITE_OK) {
+                rc = readFirstRow(db, "DineroMas",
+                                  "SELECT \"Nombre\", \"Dia1\", \"Netos\", "
+                                  "\"Pendientes\", \"Nota\" FROM \"DineroMas\"",
+                                  [&out](const Statement& s) {
+                                      DineroMasRow& d = out.dineroMas;
+                                      d.Nombre = s.text(0);
+                                      d.Dia1 = dayCountFromIso(s.text(1));
+                                      d.Netos = s.text(2);
+                                      d.Pendientes = s.text(3);
+                                      d.Nota = s.text(4);
+                                  });
             }
-            {
-                const std::string sql = std::string("SELECT \"Nombre\", \"Dia1\", \"Netos\", "
-                                                    "\"Pendientes\", \"Nota\" FROM \"DineroMas\"") +
-                                        kFirstRow + "\"DineroMas\")";
-                Statement s(db, sql.c_str());
-                int rc = s.prepared();
-                if (rc != SQLITE_OK) {
-                    return rc;
-                }
-                rc = s.step();
-                if (rc == SQLITE_ROW) {
-                    DineroMasRow& d = out.dineroMas;
-                    d.Nombre = s.text(0);
-                    d.Dia1 = dayCountFromIso(s.text(1));
-                    d.Netos = s.text(2);
-                    d.Pendientes = s.text(3);
-                    d.Nota = s.text(4);
-                } else if (rc != SQLITE_DONE) {
-                    return rc;
-                }
+            if (rc == SQLITE_OK) {
+                rc = readRows(db, "SELECT \"Numeros\" FROM \"Peñanums\" ORDER BY rowid",
+                              [&out](const Statement& s) { out.numeros.push_back(s.text(0)); });
             }
-            Statement s(db, "SELECT \"Numeros\" FROM \"Peñanums\" ORDER BY rowid");
-            int rc = s.prepared();
-            if (rc != SQLITE_OK) {
-                return rc;
-            }
-            while ((rc = s.step()) == SQLITE_ROW) {
-                out.numeros.push_back(s.text(0));
-            }
-            return done(rc);
+            return rc;
         },
         false);
 }

@@ -126,23 +126,29 @@ OnlineUpdate::Start OnlineUpdate::start(const storage::DrawArchive& archive, dom
         return result;
     }
     m_spans = requestSpans(archive.newestDate(), today);
-    m_spanIndex = 0;
     m_seriesNew = 0;
     m_amounts = {};
-    m_url = requestAddress(m_spans.front(), m_host);
-    m_body.clear();
-    m_bodyLength = 0;
     m_newDrawCount = 0;
     m_updateTicks = 0;
-    m_updatePhase = kRequesting;
-    m_panel.progress = 1;
-    m_panel.label6 = statusText(kConnectingText);
-    // A new start while an update is waiting issues a new request; no tick runs meanwhile.
-    m_panel.timerEnabled = false;
+    // A new start while an update is waiting issues a new request.
+    requestSpan(0);
     result.started = true;
     result.step.firstTab = true;
     result.step.panel = m_panel;
     return result;
+}
+
+void OnlineUpdate::requestSpan(std::size_t index)
+{
+    m_spanIndex = index;
+    m_url = requestAddress(m_spans[m_spanIndex], m_host);
+    m_body.clear();
+    m_bodyLength = 0;
+    m_updatePhase = kRequesting;
+    m_panel.progress = 1;
+    m_panel.label6 = statusText(kConnectingText);
+    // No tick runs while the request is under way.
+    m_panel.timerEnabled = false;
 }
 
 UpdateStep OnlineUpdate::request()
@@ -224,14 +230,7 @@ UpdateStep OnlineUpdate::tick(session::Session& session)
         if (merge.complete && m_spanIndex + 1 < m_spans.size()) {
             // On to the next span of the series; "no new draws" in one span says nothing yet.
             m_seriesNew += merge.appended;
-            ++m_spanIndex;
-            m_url = requestAddress(m_spans[m_spanIndex], m_host);
-            m_body.clear();
-            m_bodyLength = 0;
-            m_updatePhase = kRequesting;
-            m_panel.progress = 1;
-            m_panel.label6 = statusText(kConnectingText);
-            m_panel.timerEnabled = false;
+            requestSpan(m_spanIndex + 1);
             step.requestNext = true;
             step.refreshes.drawStatus = true;
             step.panel = m_panel;

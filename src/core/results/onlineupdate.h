@@ -135,6 +135,9 @@ public:
 private:
     /// A Label6 text, with the place in a series of requests when there is one.
     std::string statusText(const char* text) const;
+    /// Readies the request of span `index` of the series: its address, an empty answer, Label6
+    /// connecting and the timer stopped.
+    void requestSpan(std::size_t index);
     /// The refreshes after new draws were appended.
     static void refreshAfter(UpdateStep& step, int newDrawCount);
     /// The message that draws are missing from the first day of the request under way.

@@ -16,40 +16,13 @@ constexpr double kWidestBar = 64;
 } // namespace
 
 BarChart::BarChart(ValueKind kind, QWidget* parent)
-    : Chart(kind, parent)
+    : CategoryChart(kind, parent)
 {}
-
-void BarChart::setData(const QStringList& categories, std::vector<BarSeries> series)
-{
-    m_categories = categories;
-    m_series = std::move(series);
-    dataChanged();
-}
 
 void BarChart::setValuesShown(bool shown)
 {
     m_valuesShown = shown;
     dataChanged();
-}
-
-void BarChart::setSmallestPointSize(qreal points)
-{
-    m_smallest = points;
-    dataChanged();
-}
-
-void BarChart::setCategoryCaption(const QString& caption)
-{
-    m_caption = caption;
-}
-
-int BarChart::categoryCount() const
-{
-    std::size_t n = static_cast<std::size_t>(m_categories.size());
-    for (const BarSeries& s : m_series) {
-        n = std::max(n, s.values.size());
-    }
-    return static_cast<int>(n);
 }
 
 Chart::Range BarChart::valueRange() const
@@ -104,7 +77,7 @@ void BarChart::layOutPlot(ChartLook& look) const
         }
     }
 
-    layOutCategoryLabels(look, m_categories, slot, m_smallest);
+    layOutCategoryLabels(look, m_categories, slot, smallestPointSize());
 
     if (!m_valuesShown) {
         return;
@@ -112,7 +85,7 @@ void BarChart::layOutPlot(ChartLook& look) const
     // Figures over the bars: the largest type at which each fits the room between its bar's
     // neighbours; none when even the smallest does not.
     const QFontMetricsF base(font());
-    const std::vector<QFont> sizes = shrinking(font(), m_smallest);
+    const std::vector<QFont> sizes = shrinking(font(), smallestPointSize());
     const double pitch = m_series.size() == 1 ? slot : barWidth;
     std::vector<QString> texts;
     for (const ChartLook::Bar& b : look.bars) {
@@ -180,13 +153,7 @@ QString BarChart::toolTipAt(const ChartLook& look, QPointF at) const
     }
     for (const ChartLook::Bar& b : look.bars) {
         if (at.x() >= b.rect.left() && at.x() < b.rect.right()) {
-            QString head;
-            if (b.category < m_categories.size()) {
-                head = m_categories[b.category].trimmed();
-                if (!head.isEmpty() && !m_caption.isEmpty()) {
-                    head = m_caption + QLatin1Char(' ') + head;
-                }
-            }
+            QString head = categoryHead(b.category);
             const QString& name = m_series[static_cast<std::size_t>(b.series)].name;
             if (!name.isEmpty() && (m_series.size() > 1 || head.isEmpty())) {
                 head = head.isEmpty() ? name : head + QStringLiteral(", ") + name;

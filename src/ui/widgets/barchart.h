@@ -1,8 +1,6 @@
 #pragma once
 
-#include "widgets/chart.h"
-
-#include <QStringList>
+#include "widgets/categorychart.h"
 
 namespace kalibet::ui {
 
@@ -20,7 +18,7 @@ struct BarSeries
 /// side in the series' order. Bars take whole pixels and never overlap; the figure of a bar is
 /// written above it where it fits; the category labels shrink down to a smallest type size and
 /// then skip, so they never overlap either.
-class BarChart : public Chart
+class BarChart : public CategoryChart<BarSeries>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BarChart)
@@ -28,16 +26,8 @@ class BarChart : public Chart
 public:
     explicit BarChart(ValueKind kind = ValueKind::Count, QWidget* parent = nullptr);
 
-    void setData(const QStringList& categories, std::vector<BarSeries> series);
-    const QStringList& categories() const { return m_categories; }
-    const std::vector<BarSeries>& series() const { return m_series; }
-
     /// Whether figures are written above the bars (where they fit). On by default.
     void setValuesShown(bool shown);
-    /// The smallest type size the category labels and figures shrink to.
-    void setSmallestPointSize(qreal points);
-    /// The tooltip's word before a category ("Número" gives "Número 7, Lunes: 152").
-    void setCategoryCaption(const QString& caption);
 
 protected:
     Range valueRange() const override;
@@ -48,13 +38,7 @@ protected:
     QString toolTipAt(const ChartLook& look, QPointF at) const override;
 
 private:
-    int categoryCount() const;
-
-    QStringList m_categories;
-    std::vector<BarSeries> m_series;
     bool m_valuesShown = true;
-    qreal m_smallest = 6.5;
-    QString m_caption;
 };
 
 } // namespace kalibet::ui

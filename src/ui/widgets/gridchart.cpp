@@ -34,27 +34,9 @@ double luma(const QColor& c)
 } // namespace
 
 GridChart::GridChart(QWidget* parent)
-    : Chart(ValueKind::Count, parent)
+    : CategoryChart(ValueKind::Count, parent)
 {
     setLegendVisible(false);
-}
-
-void GridChart::setData(const QStringList& categories, std::vector<GridSeries> series)
-{
-    m_categories = categories;
-    m_series = std::move(series);
-    dataChanged();
-}
-
-void GridChart::setSmallestPointSize(qreal points)
-{
-    m_smallest = points;
-    dataChanged();
-}
-
-void GridChart::setCategoryCaption(const QString& caption)
-{
-    m_caption = caption;
 }
 
 QColor GridChart::fullColour(const GridSeries& series) const
@@ -78,15 +60,6 @@ double GridChart::shade(double value, double lowest, double highest)
         return 1;
     }
     return kPalest + (1 - kPalest) * (value - lowest) / (highest - lowest);
-}
-
-int GridChart::categoryCount() const
-{
-    std::size_t n = static_cast<std::size_t>(m_categories.size());
-    for (const GridSeries& s : m_series) {
-        n = std::max(n, s.values.size());
-    }
-    return static_cast<int>(n);
 }
 
 Chart::Range GridChart::valueRange() const
@@ -127,7 +100,7 @@ void GridChart::layOutPlot(ChartLook& look) const
             texts.push_back(exactText(valueAt(s, r), valueKind()));
         }
     }
-    const std::vector<QFont> sizes = shrinking(font(), m_smallest);
+    const std::vector<QFont> sizes = shrinking(font(), smallestPointSize());
     const QFont* figureFont = nullptr;
     for (const QFont& f : sizes) {
         const QFontMetricsF m(f);
@@ -216,7 +189,7 @@ void GridChart::layOutPlot(ChartLook& look) const
     for (const GridSeries& s : m_series) {
         labels.append(s.shownLabel());
     }
-    layOutCategoryLabels(look, labels, slot, m_smallest);
+    layOutCategoryLabels(look, labels, slot, smallestPointSize());
 }
 
 void GridChart::paintPlot(QPainter& painter, const ChartLook& look) const
@@ -240,13 +213,7 @@ QString GridChart::toolTipAt(const ChartLook& look, QPointF at) const
 {
     for (const ChartLook::Cell& c : look.cells) {
         if (c.rect.adjusted(0, 0, 1, 1).contains(at)) {
-            QString head;
-            if (c.row < m_categories.size()) {
-                head = m_categories[c.row].trimmed();
-                if (!head.isEmpty() && !m_caption.isEmpty()) {
-                    head = m_caption + QLatin1Char(' ') + head;
-                }
-            }
+            QString head = categoryHead(c.row);
             const QString& name = m_series[static_cast<std::size_t>(c.column)].name;
             if (!name.isEmpty()) {
                 head = head.isEmpty() ? name : head + QStringLiteral(", ") + name;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "widgets/chart.h"
-
-#include <QStringList>
+#include "widgets/categorychart.h"
 
 namespace kalibet::ui {
 
@@ -23,22 +21,13 @@ struct GridSeries
 /// for the lowest count of the column and whole for the highest, with its figure written inside
 /// where the type fits (down to a smallest size; all figures or none). Where several series side
 /// by side would make bars too thin to read, every value keeps a cell of its own.
-class GridChart : public Chart
+class GridChart : public CategoryChart<GridSeries>
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GridChart)
 
 public:
     explicit GridChart(QWidget* parent = nullptr);
-
-    void setData(const QStringList& categories, std::vector<GridSeries> series);
-    const QStringList& categories() const { return m_categories; }
-    const std::vector<GridSeries>& series() const { return m_series; }
-
-    /// The smallest type size of the figures and the labels.
-    void setSmallestPointSize(qreal points);
-    /// The tooltip's word before a category ("Número" gives "Número 7, Lunes: 152").
-    void setCategoryCaption(const QString& caption);
 
     /// The colour a column's highest count gets: the series' colour, or the text colour where
     /// the series' colour would not stand out from the background (black on a dark desktop).
@@ -54,14 +43,6 @@ protected:
     void layOutPlot(ChartLook& look) const override;
     void paintPlot(QPainter& painter, const ChartLook& look) const override;
     QString toolTipAt(const ChartLook& look, QPointF at) const override;
-
-private:
-    int categoryCount() const;
-
-    QStringList m_categories;
-    std::vector<GridSeries> m_series;
-    qreal m_smallest = 6.5;
-    QString m_caption;
 };
 
 } // namespace kalibet::ui

@@ -79,6 +79,26 @@ PenaRow readPenaRow(const ReportDatabase& db)
     return data.pena;
 }
 
+#ifndef _WIN32
+/// Bet lines that take more room than Kalibet.db can gain on a full disk.
+std::vector<std::string> linesPastTheDisk()
+{
+    std::vector<std::string> big;
+    for (int i = 0; i < 205; ++i) {
+        big.push_back(std::string(300, static_cast<char>('a' + i % 26)));
+    }
+    return big;
+}
+
+/// Runs `work` in a child process whose files cannot grow past the size Kalibet.db has now.
+kt::ChildResult onAFullDisk(const TempDir& dir, const std::function<int()>& work)
+{
+    const auto size = static_cast<off_t>(dir.read("Kalibet.db").size());
+    return kt::runInChild(
+        work, {.fileSizeLimit = size, .ignoreFileSizeSignal = true, .dropPrivileges = false});
+}
+#endif
+
 } // namespace
 
 TEST(ReportDatabase, FreshFolderGetsTablesAndTheirSingleRows)
@@ -234,55 +254,44 @@ TEST(ReportDatabase, DamagedFileIsSetAsideRebuiltAndToldOnce)
         const char* what;
         std::function<void(const TempDir&)> damage;
     };
+    // Statements run on the file, and bytes of it changed.
+    const auto statements = [](const char* sql) {
+        return [sql](const TempDir& d) { exec(d / "Kalibet.db", sql); };
+    };
+    const auto byteAt = [](std::size_t at, std::uint8_t value) {
+        return [at, value](const TempDir& d) {
+            std::vector<std::uint8_t> bytes = d.read("Kalibet.db");
+            bytes[at] = value;
+            d.write("Kalibet.db", bytes);
+        };
+    };
     const Case cases[] = {
         {"not a database",
          [](const TempDir& d) {
              d.write("Kalibet.db", std::string(4096, 'x') + "esto no es una base de datos");
          }},
         {"a table of the wrong shape",
-         [](const TempDir& d) {
-             exec(d / "Kalibet.db", "DROP TABLE \"Peña\"; CREATE TABLE \"Peña\" (\"Otra\" TEXT); "
-                                    "INSERT INTO \"Peña\" VALUES ('x')");
-         }},
+         statements("DROP TABLE \"Peña\"; CREATE TABLE \"Peña\" (\"Otra\" TEXT); "
+                    "INSERT INTO \"Peña\" VALUES ('x')")},
         // Files that SQLite reads well but that our fixed statements fail on, or on which they
         // would do other than they say.
         {"a table with a constraint its single row breaks",
-         [](const TempDir& d) {
-             exec(d / "Kalibet.db", "DROP TABLE \"Informe\"; "
-                                    "CREATE TABLE \"Informe\" (\"Frase\" TEXT NOT NULL)");
-         }},
+         statements("DROP TABLE \"Informe\"; CREATE TABLE \"Informe\" (\"Frase\" TEXT NOT NULL)")},
         {"a view in place of a table",
-         [](const TempDir& d) {
-             exec(d / "Kalibet.db", "DROP TABLE \"Informe\"; CREATE TABLE t (\"Frase\" TEXT); "
-                                    "CREATE VIEW \"Informe\" AS SELECT \"Frase\" FROM t");
-         }},
-        {"a table without rowid",
-         [](const TempDir& d) {
-             exec(d / "Kalibet.db", "DROP TABLE \"Informe\"; CREATE TABLE \"Informe\" "
-                                    "(\"Frase\" TEXT PRIMARY KEY) WITHOUT ROWID");
-         }},
+         statements("DROP TABLE \"Informe\"; CREATE TABLE t (\"Frase\" TEXT); "
+                    "CREATE VIEW \"Informe\" AS SELECT \"Frase\" FROM t")},
+        {"a table without rowid", statements("DROP TABLE \"Informe\"; CREATE TABLE \"Informe\" "
+                                             "(\"Frase\" TEXT PRIMARY KEY) WITHOUT ROWID")},
         {"a trigger that refuses the writes",
-         [](const TempDir& d) {
-             exec(d / "Kalibet.db", "CREATE TRIGGER no BEFORE UPDATE ON \"Peña\" "
-                                    "BEGIN SELECT RAISE(ABORT, 'no'); END");
-         }},
+         statements("CREATE TRIGGER no BEFORE UPDATE ON \"Peña\" "
+                    "BEGIN SELECT RAISE(ABORT, 'no'); END")},
         {"a trigger that writes more than asked",
-         [](const TempDir& d) {
-             exec(d / "Kalibet.db", "CREATE TRIGGER mas AFTER UPDATE ON \"Peña\" BEGIN "
-                                    "UPDATE \"Peña\" SET \"Nombre\" = 'otro'; END");
-         }},
-        {"a header that forbids writing",
-         [](const TempDir& d) {
-             std::vector<std::uint8_t> bytes = d.read("Kalibet.db");
-             bytes[18] = 3; // file format write version newer than this library
-             d.write("Kalibet.db", bytes);
-         }},
-        {"a schema format this library does not know",
-         [](const TempDir& d) {
-             std::vector<std::uint8_t> bytes = d.read("Kalibet.db");
-             bytes[47] = 9; // schema format number, 1 to 4 ("unsupported file format")
-             d.write("Kalibet.db", bytes);
-         }},
+         statements("CREATE TRIGGER mas AFTER UPDATE ON \"Peña\" BEGIN "
+                    "UPDATE \"Peña\" SET \"Nombre\" = 'otro'; END")},
+        // The file format write version, newer than this library.
+        {"a header that forbids writing", byteAt(18, 3)},
+        // The schema format number, 1 to 4 ("unsupported file format").
+        {"a schema format this library does not know", byteAt(47, 9)},
         {"a damaged page",
          [](const TempDir& d) {
              std::vector<std::uint8_t> bytes = d.read("Kalibet.db");
@@ -346,18 +355,12 @@ TEST(ReportDatabase, WriteOnAFullDiskLeavesTheDatabaseAsItWas)
     const std::vector<std::string> before = {" 1- 2- 3- 4- 5- 6"};
     ASSERT_TRUE(db.writePenanums(before).ok());
     ASSERT_TRUE(db.writePena(samplePena("Antes")).ok());
-    const auto size = static_cast<off_t>(dir.read("Kalibet.db").size());
-    std::vector<std::string> big;
-    for (int i = 0; i < 205; ++i) {
-        big.push_back(std::string(300, static_cast<char>('a' + i % 26)));
-    }
-    const auto result = kt::runInChild(
-        [&] {
-            const ReportDatabase child(dir.path());
-            const auto r = child.writePenanums(big);
-            return r.ok() ? 0 : (r.status == DbStatus::Failed ? 1 : 2);
-        },
-        {.fileSizeLimit = size, .ignoreFileSizeSignal = true, .dropPrivileges = false});
+    const std::vector<std::string> big = linesPastTheDisk();
+    const auto result = onAFullDisk(dir, [&] {
+        const ReportDatabase child(dir.path());
+        const auto r = child.writePenanums(big);
+        return r.ok() ? 0 : (r.status == DbStatus::Failed ? 1 : 2);
+    });
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 1) << "the failure is reported";
     PenaData data;
@@ -402,17 +405,10 @@ TEST(ReportDatabase, ThePenaCopyIsWrittenWholeOrNotAtAll)
     }
 
     // A full disk in the middle of the bets: the header of before stays with its bets.
-    const auto size = static_cast<off_t>(dir.read("Kalibet.db").size());
-    std::vector<std::string> big;
-    for (int i = 0; i < 205; ++i) {
-        big.push_back(std::string(300, static_cast<char>('a' + i % 26)));
-    }
-    const auto result = kt::runInChild(
-        [&] {
-            return ReportDatabase(dir.path()).writePenaReport(big, samplePena("Llena")).ok() ? 0
-                                                                                             : 1;
-        },
-        {.fileSizeLimit = size, .ignoreFileSizeSignal = true, .dropPrivileges = false});
+    const std::vector<std::string> big = linesPastTheDisk();
+    const auto result = onAFullDisk(dir, [&] {
+        return ReportDatabase(dir.path()).writePenaReport(big, samplePena("Llena")).ok() ? 0 : 1;
+    });
     ASSERT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 1);
     ASSERT_TRUE(db.readPena(data).ok());

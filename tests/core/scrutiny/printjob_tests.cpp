@@ -41,6 +41,22 @@ public:
         y += printing::lineHeightMm(m_size);
     }
     void empty() { y += printing::lineHeightMm(m_size); }
+    /// The title a kind of listing opens with: bold at 22 points, then an empty line.
+    void title(double x, const std::string& t)
+    {
+        font(22, true);
+        text(x, t);
+        font(22);
+        empty();
+    }
+    /// A draw's line at 18 points, then the listing's type and an empty line.
+    void drawLine(const std::string& line)
+    {
+        font(18);
+        text(20, line);
+        font(8.2);
+        empty();
+    }
 
     std::vector<PrintOp> ops;
     double y = 0;
@@ -148,23 +164,14 @@ TEST(ScrutinyListing, SimpleBlocks)
     const std::string bet1 = "  40  41  42    1    2    3  " + kThreeMsg;
     const std::string bet2 = "    1    2    3    4    5    6";
     Expected e;
-    e.font(22, true);
-    e.text(50, "PEÑAS SENCILLAS / REDUCIDAS");
-    e.font(22);
-    e.empty();
-    e.font(18);
-    e.text(20, "Sorteo del 09/12/2026  40-41-42-43-44-45  C:46  R:7");
-    e.font(8.2);
-    e.empty();
+    e.title(50, "PEÑAS SENCILLAS / REDUCIDAS");
+    e.drawLine("Sorteo del 09/12/2026  40-41-42-43-44-45  C:46  R:7");
     e.text(30, pena);
     e.text(30, bet1);
     e.text(30, bet2);
     // The next draw of the same peña: a new draw line and the peña line again, no title.
     e.empty();
-    e.font(18);
-    e.text(20, "Sorteo del 08/12/2026  40-41-42-43-44-45  C:46  R:-1");
-    e.font(8.2);
-    e.empty();
+    e.drawLine("Sorteo del 08/12/2026  40-41-42-43-44-45  C:46  R:-1");
     e.text(30, pena);
     e.text(30, bet1);
     e.text(30, bet2);
@@ -182,25 +189,13 @@ TEST(ScrutinyListing, MultipleBlockAfterSimple)
 
     const std::string drawLine = "Sorteo del 08/12/2026  1-2-3-4-5-10  C:7  R:4";
     Expected e;
-    e.font(22, true);
-    e.text(50, "PEÑAS SENCILLAS / REDUCIDAS");
-    e.font(22);
-    e.empty();
-    e.font(18);
-    e.text(20, drawLine);
-    e.font(8.2);
-    e.empty();
+    e.title(50, "PEÑAS SENCILLAS / REDUCIDAS");
+    e.drawLine(drawLine);
     e.text(30, "PEÑA " + padded("Uno"));
     e.text(30, "    1    2    3  20  21  22  " + kThreeMsg);
     e.newPage();
-    e.font(22, true);
-    e.text(70, "PEÑAS MÚLTIPLES");
-    e.font(22);
-    e.empty();
-    e.font(18);
-    e.text(20, drawLine);
-    e.font(8.2);
-    e.empty();
+    e.title(70, "PEÑAS MÚLTIPLES");
+    e.drawLine(drawLine);
     e.text(30, "PEÑA " + padded("Multi"));
     e.text(30,
            "    1    2    3    4    5    6    7  ¡¡ Premio !! Tienes 5 apuestas de 4 aciertos.");
@@ -222,14 +217,8 @@ TEST(ScrutinyListing, MultiplesOnlyWithSoloPremio)
     const ScrutinyResult r = runEscruta(draws, penas, o);
     ASSERT_TRUE(r.printJob.has_value());
     Expected e;
-    e.font(22, true);
-    e.text(70, "PEÑAS MÚLTIPLES");
-    e.font(22);
-    e.empty();
-    e.font(18);
-    e.text(20, "Sorteo del 08/12/2026  1-2-20-21-22-23  C:30  R:0");
-    e.font(8.2);
-    e.empty();
+    e.title(70, "PEÑAS MÚLTIPLES");
+    e.drawLine("Sorteo del 08/12/2026  1-2-20-21-22-23  C:30  R:0");
     e.text(30, "PEÑA " + padded("Cinco"));
     e.text(30, "    1    2    3    4    5  ¡¡ Premio !! Tienes 4 apuestas de 3 aciertos.");
     e.text(83.3, "");

@@ -174,6 +174,24 @@ std::vector<std::int16_t> mapped(const std::array<int, 6>& positions,
     return bet;
 }
 
+/// A new reduced peña of kind `kind` (`numbers` chosen, guarantee `guarantee`) over `chosen`:
+/// each bet the positions of a row of `table` taken from the chosen numbers.
+storage::PenaRecord reducedPena(const std::string& name, const std::string& days, int kind,
+                                std::int16_t numbers, std::int16_t guarantee,
+                                const std::vector<std::array<int, 6>>& table,
+                                const std::vector<std::int16_t>& chosen)
+{
+    storage::PenaRecord p = newPena(name, days, kind, {});
+    p.RedNumeros = numbers;
+    p.RedGarantia = guarantee;
+    std::copy(chosen.begin(), chosen.end(), p.RedElegidos.begin());
+    for (std::size_t b = 0; b < table.size(); ++b) {
+        const auto bet = mapped(table[b], chosen);
+        std::copy(bet.begin(), bet.end(), p.Apuestas[b].begin());
+    }
+    return p;
+}
+
 /// Opens the editor in editing mode on record n, as "Editar Peña" does.
 QPointer<ui::Crea> openEditing(Folder& f, int n)
 {
@@ -386,15 +404,7 @@ private Q_SLOTS:
              QStringLiteral("red"),
              6,
              [](const auto& bets) {
-                 storage::PenaRecord p = newPena("RED", "Sábado", 4, {});
-                 p.RedNumeros = 8;
-                 p.RedGarantia = 4;
-                 std::copy(bets[0].begin(), bets[0].end(), p.RedElegidos.begin());
-                 for (std::size_t b = 0; b < kTable2.size(); ++b) {
-                     const auto bet = mapped(kTable2[b], bets[0]);
-                     std::copy(bet.begin(), bet.end(), p.Apuestas[b].begin());
-                 }
-                 return p;
+                 return reducedPena("RED", "Sábado", 4, 8, 4, kTable2, bets[0]);
              }},
             {"reduced at random",
              2,
@@ -404,15 +414,7 @@ private Q_SLOTS:
              QStringLiteral("azar red"),
              2,
              [](const auto& bets) {
-                 storage::PenaRecord p = newPena("AZAR RED", "Todos", 3, {});
-                 p.RedNumeros = 7;
-                 p.RedGarantia = 5;
-                 std::copy(bets[0].begin(), bets[0].end(), p.RedElegidos.begin());
-                 for (std::size_t b = 0; b < kTable0.size(); ++b) {
-                     const auto bet = mapped(kTable0[b], bets[0]);
-                     std::copy(bet.begin(), bet.end(), p.Apuestas[b].begin());
-                 }
-                 return p;
+                 return reducedPena("AZAR RED", "Todos", 3, 7, 5, kTable0, bets[0]);
              }},
         };
         for (int place = 0; place < 6; ++place) {
@@ -556,6 +558,14 @@ private Q_SLOTS:
             return crea;
         };
         auto editing = [](Folder& f) { return openEditing(f, 1); };
+        // A new simple peña filled up with 205 bets at random.
+        auto fullSimple = [](Folder& f) {
+            QPointer<ui::Crea> crea = choose(f, 1);
+            for (int i = 0; i < 205; ++i) {
+                crea->command3->click();
+            }
+            return crea;
+        };
         auto noFiles = [](Folder&) {};
         auto reducedFile = [](Folder& f) {
             f.dir.write("kaliapu.dat", storage::encodePena(storedReducedPena()));
@@ -616,25 +626,13 @@ private Q_SLOTS:
              {}},
             {"205 simple bets, a click",
              noFiles,
-             [](Folder& f) {
-                 QPointer<ui::Crea> crea = choose(f, 1);
-                 for (int i = 0; i < 205; ++i) {
-                     crea->command3->click();
-                 }
-                 return crea;
-             },
+             fullSimple,
              [](ui::Crea* c) { click(c, 9); },
              creation::maxBetsMessage(205),
              {}},
             {"205 simple bets, Aleatorio",
              noFiles,
-             [](Folder& f) {
-                 QPointer<ui::Crea> crea = choose(f, 1);
-                 for (int i = 0; i < 205; ++i) {
-                     crea->command3->click();
-                 }
-                 return crea;
-             },
+             fullSimple,
              [](ui::Crea* c) { c->command3->click(); },
              creation::maxBetsMessage(205),
              {}},
