@@ -5,6 +5,7 @@
 #include "results/drawstatus.h"
 #include "shell/principal.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 #include "widgets/pictures.h"
 #include "widgets/resultlistview.h"
 
@@ -654,5 +655,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(GeneralTabTests)
+KALIBET_UI_TEST_MAIN(GeneralTabTests)
 #include "general_tab_tests.moc"

@@ -9,6 +9,7 @@
 #include "results/drawstatus.h"
 #include "session/session.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 #include "widgets/dialogs.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -935,5 +936,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(GestorTabTests)
+KALIBET_UI_TEST_MAIN(GestorTabTests)
 #include "gestor_tab_tests.moc"

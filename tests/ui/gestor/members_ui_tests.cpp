@@ -17,6 +17,7 @@
 #include "realdraws.h"
 #include "shell/principal.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -547,5 +548,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MembersUiTests)
+KALIBET_UI_TEST_MAIN(MembersUiTests)
 #include "members_ui_tests.moc"

@@ -21,6 +21,7 @@
 #include "shell/principal.h"
 #include "testhttpserver.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -490,5 +491,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MoneyUiTests)
+KALIBET_UI_TEST_MAIN(MoneyUiTests)
 #include "money_ui_tests.moc"

@@ -12,6 +12,7 @@
 #include "storage/settingsfile.h"
 #include "testhttpserver.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 #include "ultimosorteo/ultimosorteotab.h"
 
 #include <QElapsedTimer>
@@ -296,5 +297,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(WindowFaultsTests)
+KALIBET_UI_TEST_MAIN(WindowFaultsTests)
 #include "window_faults_tests.moc"
