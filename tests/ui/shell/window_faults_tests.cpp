@@ -17,7 +17,6 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
