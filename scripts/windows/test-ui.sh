@@ -94,8 +94,9 @@ for run in "${runs[@]}"; do
   printf '%-45s %-6s %4ss  %s\n' "$label" "$verdict" "$(($(date +%s) - start))" \
     "${counts:-sin resultado}"
   if [ "$verdict" = FALLA ]; then
-    grep -E '^FAIL!|^   Loc:|^QFATAL|^SKIP' -A1 "$build/tests/ui/$log" 2>/dev/null | head -n 40 || true
+    grep -E '^FAIL!|^QFATAL' -A2 "$build/tests/ui/$log" 2>/dev/null | head -n 40 || true
   fi
-  grep -E '^SKIP' -A1 "$build/tests/ui/$log" 2>/dev/null | head -n 20 || true
+  # What was skipped, and why.
+  grep -E '^SKIP' "$build/tests/ui/$log" 2>/dev/null | head -n 20 || true
 done
 exit "$failed"

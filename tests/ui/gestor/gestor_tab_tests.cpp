@@ -4,6 +4,7 @@
 #include "gestor/prizechart.h"
 #include "gestor/resumenpenas.h"
 #include "impresion/reportviewer.h"
+#include "pdfreading.h"
 #include "reports/reportdatabase.h"
 #include "reports/reportdocument.h"
 #include "results/drawstatus.h"
@@ -14,13 +15,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfDocument>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -186,16 +187,8 @@ QStringList fileNames(const UiFixture& f)
 
 QString pdfText(const QString& file)
 {
-    QPdfDocument doc;
-    if (doc.load(file) != QPdfDocument::Error::None) {
-        return {};
-    }
-    QString text;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        text += doc.getAllText(i).text() + QLatin1Char('\n');
-    }
     // The report keeps the spaces of its number lines as non-breaking ones.
-    return text.replace(QChar(0xA0), QLatin1Char(' '));
+    return testing::pdfText(file).replace(QChar(0xA0), QLatin1Char(' '));
 }
 
 /// For looking at the window: KALIBET_SCREENSHOTS=<folder> saves what it shows now.
@@ -207,8 +200,9 @@ void screenshot(QWidget& w, const char* name)
 }
 
 /// The same for the first page of a report, as the preview shows it.
-void screenshotPdf(const QString& pdf, const char* name)
+void screenshotPdf([[maybe_unused]] const QString& pdf, [[maybe_unused]] const char* name)
 {
+#if KALIBET_PDF_VIEW
     if (const QString folder = qEnvironmentVariable("KALIBET_SCREENSHOTS"); !folder.isEmpty()) {
         QPdfDocument doc;
         QCOMPARE(doc.load(pdf), QPdfDocument::Error::None);
@@ -216,6 +210,7 @@ void screenshotPdf(const QString& pdf, const char* name)
         const QImage page = doc.render(0, (points * 1.5).toSize());
         QVERIFY(page.save(folder + QLatin1Char('/') + QLatin1StringView(name)));
     }
+#endif
 }
 
 std::vector<std::string> storedBets(const UiFixture& f)
@@ -507,6 +502,9 @@ private Q_SLOTS:
         Manager m(f);
         m.click(0);
         const auto before = f.dir.read("kaliapu.dat");
+#ifdef _WIN32
+        QSKIP(testing::kPosixOnly);
+#else
         ::chmod(f.dir.path().c_str(), 0555);
         ::chmod((f.dir / "kaliapu.dat").c_str(), 0444);
         // Root ignores permissions: the command runs in a child as an unprivileged user.
@@ -525,6 +523,7 @@ private Q_SLOTS:
         QVERIFY(result.exited);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(f.dir.read("kaliapu.dat"), before);
+#endif
     }
 
     void editSetsTheStateAndWarnsForAReducedPena()
@@ -583,6 +582,9 @@ private Q_SLOTS:
         f.writeDraws(fortnight());
         f.writePenas({sencilla(), reducida(), multiple9()});
         Manager m(f);
+#ifdef _WIN32
+        QSKIP(testing::kPosixOnly);
+#else
         ::chmod((f.dir / "Kalibet.db").c_str(), 0444);
         ::chmod(f.dir.path().c_str(), 0555);
         const auto result = testing::runInChild(
@@ -603,6 +605,7 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 0);
         // The copy for the report still holds the peña of before.
         QCOMPARE(storedBets(f).size(), std::size_t{8});
+#endif
     }
 
     void penaReportRendersTheFiguresToPdf()
@@ -617,6 +620,9 @@ private Q_SLOTS:
         f.dialogs.previewToPdf = pdf;
         QTest::mouseClick(m.tab.image2, Qt::LeftButton);
         QCOMPARE(f.dialogs.previews, 1);
+        QVERIFY(f.dialogs.shown.empty());
+        QVERIFY(testing::looksLikePdf(pdf));
+        KALIBET_SKIP_UNREAD_PDF("the report's figures");
         screenshotPdf(pdf, "informe-pena.png");
         const QString text = pdfText(pdf);
         QVERIFY2(!text.isEmpty(), "the PDF has text");
@@ -651,8 +657,9 @@ private Q_SLOTS:
         const std::filesystem::path saved = out / "informe.pdf";
         QVERIFY(std::filesystem::is_regular_file(saved));
         QVERIFY(!std::filesystem::exists(out / "informe.pdf.part"));
-        QVERIFY(pdfText(QString::fromStdString(saved.string()))
-                    .contains(QStringLiteral("Reducida 'x' %")));
+        QVERIFY(testing::looksLikePdf(QString::fromStdString(saved.string())));
+        QVERIFY(!testing::kPdfReadable || pdfText(QString::fromStdString(saved.string()))
+                                              .contains(QStringLiteral("Reducida 'x' %")));
         QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
         QCOMPARE(f.dialogs.shown[0].title, std::string("Informe guardado"));
         QCOMPARE(f.dialogs.shown[0].text, "El informe se ha guardado en " + saved.string() + ".");
@@ -660,8 +667,9 @@ private Q_SLOTS:
         // The next report opens where the last one went, under its own peña's name.
         m.click(0);
         QTest::mouseClick(m.tab.guardarInformePdf, Qt::LeftButton); // cancelled
+        // (Written as Qt writes paths, with '/' on Windows too.)
         QCOMPARE(f.dialogs.chooserStarts.last(),
-                 QString::fromStdString(out.path().string()) +
+                 QDir::fromNativeSeparators(QString::fromStdString(out.path().string())) +
                      QStringLiteral("/Informe de la peña Los del bar 13-12-2026.pdf"));
         QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
 
@@ -673,6 +681,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.shown[1].title, std::string("Informe no guardado"));
         QVERIFY(f.dialogs.shown[1].icon == session::Icon::Warning);
         QVERIFY(!std::filesystem::exists(nowhere));
+        KALIBET_SKIP_UNREAD_PDF("the saved report's text");
     }
 
     void aPenaNameThatCannotBeAFileNameIsOfferedSafely()
@@ -762,12 +771,9 @@ private Q_SLOTS:
                                 .arg(doc.pageSize().width())));
         // And on paper: the print itself, every header whole on its line.
         ui::printReport(QString::fromStdString(report.html), &printer);
-        QPdfDocument printed;
-        QCOMPARE(printed.load(printer.outputFileName()), QPdfDocument::Error::None);
-        QString text;
-        for (int page = 0; page < printed.pageCount(); ++page) {
-            text += printed.getAllText(page).text();
-        }
+        QVERIFY(testing::looksLikePdf(printer.outputFileName()));
+        KALIBET_SKIP_UNREAD_PDF("the printed headers");
+        const QString text = testing::pdfText(printer.outputFileName());
         QCOMPARE(text.count(QStringLiteral("Nº")), headers / 2);
         for (const QString& header :
              {QStringLiteral("Premios cobrados"), QStringLiteral("Premios netos"),
@@ -790,6 +796,8 @@ private Q_SLOTS:
         QWidget parent;
         QVERIFY(ui::showReport(&parent, f.dialogs, {f.dir.path(), f.dir.path()},
                                reports::ReportKind::Statistics, kToday));
+        QVERIFY(testing::looksLikePdf(pdf));
+        KALIBET_SKIP_UNREAD_PDF("the report's figures");
         screenshotPdf(pdf, "informe-estadisticas.png");
         const QString text = pdfText(pdf);
         for (const QString& part :
@@ -842,6 +850,9 @@ private Q_SLOTS:
         };
 
         if (readOnly) {
+#ifdef _WIN32
+            QSKIP(testing::kPosixOnly);
+#else
             ::chmod((f.dir / "Kalibet.db").c_str(), 0444);
             ::chmod(f.dir.path().c_str(), 0555);
             // Root ignores permissions: the clicks run in a child as an unprivileged user.
@@ -859,11 +870,12 @@ private Q_SLOTS:
             QVERIFY(result.exited);
             QCOMPARE(result.exitCode, 0);
             return;
+#endif
         }
 
         // Another connection holds the write lock; readers still read the file.
         sqlite3* other = nullptr;
-        QCOMPARE(sqlite3_open((f.dir / "Kalibet.db").c_str(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_open((f.dir / "Kalibet.db").string().c_str(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         m.click(2);
         QCOMPARE(m.tab.label37->text(), QStringLiteral("294 euros."));
@@ -881,6 +893,8 @@ private Q_SLOTS:
         QTest::mouseClick(m.tab.image2, Qt::LeftButton);
         QCOMPARE(f.dialogs.previews, 1);
         QVERIFY(f.dialogs.shown.empty());
+        QVERIFY(testing::looksLikePdf(pdf));
+        KALIBET_SKIP_UNREAD_PDF("the report's text");
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Múltiple")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("294 euros")), qPrintable(text));
