@@ -20,6 +20,9 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#if KALIBET_PDF_VIEW
+#include <QPdfView> // the official document inside the window
+#endif
 
 #include <algorithm>
 
