@@ -3,8 +3,9 @@
 # Debian package and checks it (scripts/check-package.sh); then builds the tests again with
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs them; last builds the fuzz targets with
 # clang and runs each for 20 seconds; then, when the Windows dependency cache is there, builds the
-# core for Windows and runs its tests under wine, and, with the cache's Qt, builds the program and
-# its installer and runs the installer's smoke test under wine and Xvfb.
+# core for Windows and runs its tests under wine, and, with the cache's Qt, builds the window tests
+# and runs them under wine, then the program and its installer, and runs the installer's smoke
+# test under wine and Xvfb.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -49,11 +50,13 @@ if reason=$(bash scripts/windows/build-deps.sh --check-core 2>&1); then
   windows_start=$(date +%s)
   bash scripts/windows/test-core.sh
   if reason=$(bash scripts/windows/build-deps.sh --check 2>&1); then
+    echo "== Windows: las pruebas de ventanas bajo wine (plataforma offscreen)"
+    bash scripts/windows/test-ui.sh
     echo "== Windows: el programa, su instalador y su prueba bajo wine y Xvfb"
     bash scripts/windows/package.sh
     bash scripts/windows/smoke.sh
   else
-    echo "== Windows: el programa y su instalador no se prueban: $reason"
+    echo "== Windows: las pruebas de ventanas, el programa y su instalador no se prueban: $reason"
   fi
   echo "== Windows: $(($(date +%s) - windows_start)) s"
 else

@@ -9,17 +9,13 @@
 #include "shell/presentacion.h"
 #include "shell/principal.h"
 #include "widgets/dialogs.h"
+#include "widgets/programlook.h"
 #include "widgets/services.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFont>
-#include <QFontDatabase>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <string_view>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -40,39 +36,15 @@ int main(int argc, char* argv[])
     if (const auto status = kalibet::app::runCommandLine(argc, argv)) {
         return *status;
     }
-#ifdef _WIN32
-    // Qt's FreeType engine rather than DirectWrite's: the shipped DejaVu fonts then have the
-    // metrics they have on Linux, which the window's layout is made for. A -platform option on
-    // the command line still wins.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
-    }
-#endif
+    // Before the QApplication, which takes -style out of argv.
+    const kalibet::ui::LookChoices look = kalibet::ui::prepareProgramLook(argc, argv);
     QApplication app(argc, argv);
-#ifdef _WIN32
-    // Fusion, as on Linux, rather than the Windows style: the windows are laid out for its
-    // margins (the native style's buttons leave their captions no room). -style still wins.
-    const bool styleAsked = qEnvironmentVariableIsSet("QT_STYLE_OVERRIDE") ||
-                            std::any_of(argv + 1, argv + argc, [](const char* arg) {
-                                const std::string_view a(arg);
-                                return a.starts_with("-style") || a.starts_with("--style");
-                            });
-    if (!styleAsked) {
-        QApplication::setStyle(QStringLiteral("Fusion"));
+    for (const QString& font : kalibet::ui::applyProgramLook(look)) {
+        std::fprintf(stderr, "Kalibet: no se puede cargar la fuente %s\n", qPrintable(font));
     }
-    // Windows has no DejaVu fonts: the program brings its own, in fonts/ beside it.
-    const QDir fonts(QApplication::applicationDirPath() + QStringLiteral("/fonts"));
-    for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files)) {
-        if (QFontDatabase::addApplicationFont(fonts.filePath(name)) < 0) {
-            std::fprintf(stderr, "Kalibet: no se puede cargar la fuente %s\n",
-                         qPrintable(fonts.filePath(name)));
-        }
-    }
-#endif
     QApplication::setApplicationName(QStringLiteral("Kalibet"));
     // The desktop matches the windows with the entry (and its icon) by this name.
     QApplication::setDesktopFileName(QStringLiteral(KALIBET_APP_ID));
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     if (!kalibet::app::installQtSpanish(app)) {
         std::fprintf(stderr,
                      "Kalibet: no se encuentran las traducciones de Qt al español en %s (paquete "

@@ -42,7 +42,7 @@ TempDir::~TempDir()
 
 void TempDir::write(std::string_view name, std::string_view content) const
 {
-    std::ofstream out(m_path / name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(*this / name, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
@@ -53,13 +53,13 @@ void TempDir::write(std::string_view name, const std::vector<std::uint8_t>& cont
 
 std::vector<std::uint8_t> TempDir::read(std::string_view name) const
 {
-    std::ifstream in(m_path / name, std::ios::binary);
+    std::ifstream in(*this / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool TempDir::exists(std::string_view name) const
 {
-    return std::filesystem::exists(m_path / name);
+    return std::filesystem::exists(*this / name);
 }
 
 } // namespace kalibet::testing

@@ -18,7 +18,12 @@ public:
     ~TempDir();
 
     const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
+    /// A name in the folder, read as UTF-8 (a plain char string is the ANSI code page's on
+    /// Windows).
+    std::filesystem::path operator/(std::string_view name) const
+    {
+        return m_path / std::filesystem::path(std::u8string(name.begin(), name.end()));
+    }
 
     /// Writes a file in the folder.
     void write(std::string_view name, std::string_view content) const;

@@ -410,7 +410,9 @@ void Principal::openLink(const QString& url)
 
 void Principal::openGuide()
 {
-    const std::filesystem::path guide = m_session->shippedPath(session::Session::kGuideName);
+    // Named in the message with the system's separators.
+    const std::filesystem::path guide =
+        m_session->shippedPath(session::Session::kGuideName).make_preferred();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(guide, ec)) {
         m_services.dialogs.message(

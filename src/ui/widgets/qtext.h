@@ -20,10 +20,11 @@ inline std::string utf8(const QString& text)
 }
 
 /// A file name the user chose, as a path: through UTF-16, so that an accented name reaches the
-/// file system whole on Windows as on Linux.
+/// file system whole on Windows as on Linux, and with the system's separators (Qt's dialogs
+/// write '/' on Windows too), as the messages that name it show it.
 inline std::filesystem::path fsPath(const QString& name)
 {
-    return std::filesystem::path(name.toStdU16String());
+    return std::filesystem::path(name.toStdU16String()).make_preferred();
 }
 
 } // namespace kalibet::ui

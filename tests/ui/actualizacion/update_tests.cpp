@@ -12,6 +12,7 @@
 #include "shell/principal.h"
 #include "testhttpserver.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 #include "ultimosorteo/ultimosorteotab.h"
 
 #include <QAction>
@@ -468,5 +469,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(UpdateTests)
+KALIBET_UI_TEST_MAIN(UpdateTests)
 #include "update_tests.moc"

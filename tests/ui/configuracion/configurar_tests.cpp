@@ -4,6 +4,7 @@
 #include "session/session.h"
 #include "storage/settingsfile.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -194,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ConfigurarTests)
+KALIBET_UI_TEST_MAIN(ConfigurarTests)
 #include "configurar_tests.moc"

@@ -13,6 +13,7 @@
 #include "shell/principal.h"
 #include "storage/penafile.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 #include "widgets/clicklabel.h"
 #include "widgets/qtext.h"
 
@@ -1016,5 +1017,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(CreaTests)
+KALIBET_UI_TEST_MAIN(CreaTests)
 #include "crea_tests.moc"

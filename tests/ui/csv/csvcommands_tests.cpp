@@ -5,7 +5,9 @@
 #include "shell/principal.h"
 #include "storage/penacsv.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -52,9 +54,10 @@ struct Started
     ui::CsvCommands csv;
 };
 
+/// A path as Qt and its file dialogs write it (with '/' on Windows too).
 QString qpath(const std::filesystem::path& p)
 {
-    return QString::fromStdString(p.string());
+    return QDir::fromNativeSeparators(QString::fromStdU16String(p.u16string()));
 }
 
 /// The user opens a menu of the menu bar and clicks one of its entries.
@@ -303,5 +306,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(CsvCommandsTests)
+KALIBET_UI_TEST_MAIN(CsvCommandsTests)
 #include "csvcommands_tests.moc"

@@ -11,6 +11,7 @@
 #include "storage/settingsfile.h"
 #include "testhttpserver.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 #include "ultimosorteo/ultimosorteotab.h"
 
 #include <QFont>
@@ -548,5 +549,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DrawsTabTests)
+KALIBET_UI_TEST_MAIN(DrawsTabTests)
 #include "draws_tab_tests.moc"

@@ -8,6 +8,7 @@
 #include "session/session.h"
 #include "storage/reductiontables.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -684,5 +685,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(StatsTests)
+KALIBET_UI_TEST_MAIN(StatsTests)
 #include "stats_tests.moc"

@@ -2,9 +2,11 @@
 #include "general/blinkers.h"
 #include "general/generaltab.h"
 #include "lookhelpers.h"
+#include "pdfreading.h"
 #include "results/drawstatus.h"
 #include "shell/principal.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 #include "widgets/pictures.h"
 #include "widgets/resultlistview.h"
 
@@ -17,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
-#include <QPdfDocument>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
@@ -613,16 +614,20 @@ private Q_SLOTS:
         f.dialogs.printToPdf = pdf;
         QTest::mouseClick(g->image5, Qt::LeftButton);
         QVERIFY(QFile::exists(pdf));
+        QVERIFY(testing::looksLikePdf(pdf));
+        QVERIFY(f.dialogs.shown.empty());
+        KALIBET_SKIP_UNREAD_PDF("the listing's text and its place on the page");
+#if KALIBET_PDF_VIEW
         QPdfDocument doc;
         QCOMPARE(doc.load(pdf), QPdfDocument::Error::None);
         QVERIFY(doc.pageCount() >= 1);
         const QString text = doc.getAllText(0).text();
         QVERIFY2(text.contains(QStringLiteral("PEÑAS SENCILLAS")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Sorteo del 11/12/2026")));
-        QVERIFY(f.dialogs.shown.empty());
         // The listing's text begins 40 mm from the paper's top edge, whatever the margins.
         const double topMm = doc.getAllText(0).boundingRectangle().top() * 25.4 / 72.0;
         QVERIFY2(topMm >= 39.5 && topMm < 44, qPrintable(QString::number(topMm)));
+#endif
     }
 
     void previewShowsTheSameListing()
@@ -634,9 +639,9 @@ private Q_SLOTS:
         f.dialogs.previewToPdf = pdf;
         w.general()->previewAction->trigger();
         QCOMPARE(f.dialogs.previews, 1);
-        QPdfDocument doc;
-        QCOMPARE(doc.load(pdf), QPdfDocument::Error::None);
-        QVERIFY(doc.getAllText(0).text().contains(QStringLiteral("PEÑAS SENCILLAS")));
+        QVERIFY(testing::looksLikePdf(pdf));
+        KALIBET_SKIP_UNREAD_PDF("the preview's text");
+        QVERIFY(testing::pdfText(pdf).contains(QStringLiteral("PEÑAS SENCILLAS")));
     }
 
     void printingNothingSaysSo()
@@ -654,5 +659,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(GeneralTabTests)
+KALIBET_UI_TEST_MAIN(GeneralTabTests)
 #include "general_tab_tests.moc"

@@ -4,22 +4,24 @@
 #include "gestor/prizechart.h"
 #include "gestor/resumenpenas.h"
 #include "impresion/reportviewer.h"
+#include "pdfreading.h"
 #include "reports/reportdatabase.h"
 #include "reports/reportdocument.h"
 #include "results/drawstatus.h"
 #include "session/session.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 #include "widgets/dialogs.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfDocument>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -185,16 +187,8 @@ QStringList fileNames(const UiFixture& f)
 
 QString pdfText(const QString& file)
 {
-    QPdfDocument doc;
-    if (doc.load(file) != QPdfDocument::Error::None) {
-        return {};
-    }
-    QString text;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        text += doc.getAllText(i).text() + QLatin1Char('\n');
-    }
     // The report keeps the spaces of its number lines as non-breaking ones.
-    return text.replace(QChar(0xA0), QLatin1Char(' '));
+    return testing::pdfText(file).replace(QChar(0xA0), QLatin1Char(' '));
 }
 
 /// For looking at the window: KALIBET_SCREENSHOTS=<folder> saves what it shows now.
@@ -206,8 +200,9 @@ void screenshot(QWidget& w, const char* name)
 }
 
 /// The same for the first page of a report, as the preview shows it.
-void screenshotPdf(const QString& pdf, const char* name)
+void screenshotPdf([[maybe_unused]] const QString& pdf, [[maybe_unused]] const char* name)
 {
+#if KALIBET_PDF_VIEW
     if (const QString folder = qEnvironmentVariable("KALIBET_SCREENSHOTS"); !folder.isEmpty()) {
         QPdfDocument doc;
         QCOMPARE(doc.load(pdf), QPdfDocument::Error::None);
@@ -215,6 +210,7 @@ void screenshotPdf(const QString& pdf, const char* name)
         const QImage page = doc.render(0, (points * 1.5).toSize());
         QVERIFY(page.save(folder + QLatin1Char('/') + QLatin1StringView(name)));
     }
+#endif
 }
 
 std::vector<std::string> storedBets(const UiFixture& f)
@@ -506,6 +502,9 @@ private Q_SLOTS:
         Manager m(f);
         m.click(0);
         const auto before = f.dir.read("kaliapu.dat");
+#ifdef _WIN32
+        QSKIP(testing::kPosixOnly);
+#else
         ::chmod(f.dir.path().c_str(), 0555);
         ::chmod((f.dir / "kaliapu.dat").c_str(), 0444);
         // Root ignores permissions: the command runs in a child as an unprivileged user.
@@ -524,6 +523,7 @@ private Q_SLOTS:
         QVERIFY(result.exited);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(f.dir.read("kaliapu.dat"), before);
+#endif
     }
 
     void editSetsTheStateAndWarnsForAReducedPena()
@@ -582,6 +582,9 @@ private Q_SLOTS:
         f.writeDraws(fortnight());
         f.writePenas({sencilla(), reducida(), multiple9()});
         Manager m(f);
+#ifdef _WIN32
+        QSKIP(testing::kPosixOnly);
+#else
         ::chmod((f.dir / "Kalibet.db").c_str(), 0444);
         ::chmod(f.dir.path().c_str(), 0555);
         const auto result = testing::runInChild(
@@ -602,6 +605,7 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 0);
         // The copy for the report still holds the peña of before.
         QCOMPARE(storedBets(f).size(), std::size_t{8});
+#endif
     }
 
     void penaReportRendersTheFiguresToPdf()
@@ -616,6 +620,9 @@ private Q_SLOTS:
         f.dialogs.previewToPdf = pdf;
         QTest::mouseClick(m.tab.image2, Qt::LeftButton);
         QCOMPARE(f.dialogs.previews, 1);
+        QVERIFY(f.dialogs.shown.empty());
+        QVERIFY(testing::looksLikePdf(pdf));
+        KALIBET_SKIP_UNREAD_PDF("the report's figures");
         screenshotPdf(pdf, "informe-pena.png");
         const QString text = pdfText(pdf);
         QVERIFY2(!text.isEmpty(), "the PDF has text");
@@ -650,8 +657,9 @@ private Q_SLOTS:
         const std::filesystem::path saved = out / "informe.pdf";
         QVERIFY(std::filesystem::is_regular_file(saved));
         QVERIFY(!std::filesystem::exists(out / "informe.pdf.part"));
-        QVERIFY(pdfText(QString::fromStdString(saved.string()))
-                    .contains(QStringLiteral("Reducida 'x' %")));
+        QVERIFY(testing::looksLikePdf(QString::fromStdString(saved.string())));
+        QVERIFY(!testing::kPdfReadable || pdfText(QString::fromStdString(saved.string()))
+                                              .contains(QStringLiteral("Reducida 'x' %")));
         QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
         QCOMPARE(f.dialogs.shown[0].title, std::string("Informe guardado"));
         QCOMPARE(f.dialogs.shown[0].text, "El informe se ha guardado en " + saved.string() + ".");
@@ -659,8 +667,9 @@ private Q_SLOTS:
         // The next report opens where the last one went, under its own peña's name.
         m.click(0);
         QTest::mouseClick(m.tab.guardarInformePdf, Qt::LeftButton); // cancelled
+        // (Written as Qt writes paths, with '/' on Windows too.)
         QCOMPARE(f.dialogs.chooserStarts.last(),
-                 QString::fromStdString(out.path().string()) +
+                 QDir::fromNativeSeparators(QString::fromStdString(out.path().string())) +
                      QStringLiteral("/Informe de la peña Los del bar 13-12-2026.pdf"));
         QCOMPARE(f.dialogs.shown.size(), std::size_t{1});
 
@@ -672,6 +681,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.shown[1].title, std::string("Informe no guardado"));
         QVERIFY(f.dialogs.shown[1].icon == session::Icon::Warning);
         QVERIFY(!std::filesystem::exists(nowhere));
+        KALIBET_SKIP_UNREAD_PDF("the saved report's text");
     }
 
     void aPenaNameThatCannotBeAFileNameIsOfferedSafely()
@@ -761,12 +771,9 @@ private Q_SLOTS:
                                 .arg(doc.pageSize().width())));
         // And on paper: the print itself, every header whole on its line.
         ui::printReport(QString::fromStdString(report.html), &printer);
-        QPdfDocument printed;
-        QCOMPARE(printed.load(printer.outputFileName()), QPdfDocument::Error::None);
-        QString text;
-        for (int page = 0; page < printed.pageCount(); ++page) {
-            text += printed.getAllText(page).text();
-        }
+        QVERIFY(testing::looksLikePdf(printer.outputFileName()));
+        KALIBET_SKIP_UNREAD_PDF("the printed headers");
+        const QString text = testing::pdfText(printer.outputFileName());
         QCOMPARE(text.count(QStringLiteral("Nº")), headers / 2);
         for (const QString& header :
              {QStringLiteral("Premios cobrados"), QStringLiteral("Premios netos"),
@@ -789,6 +796,8 @@ private Q_SLOTS:
         QWidget parent;
         QVERIFY(ui::showReport(&parent, f.dialogs, {f.dir.path(), f.dir.path()},
                                reports::ReportKind::Statistics, kToday));
+        QVERIFY(testing::looksLikePdf(pdf));
+        KALIBET_SKIP_UNREAD_PDF("the report's figures");
         screenshotPdf(pdf, "informe-estadisticas.png");
         const QString text = pdfText(pdf);
         for (const QString& part :
@@ -841,6 +850,9 @@ private Q_SLOTS:
         };
 
         if (readOnly) {
+#ifdef _WIN32
+            QSKIP(testing::kPosixOnly);
+#else
             ::chmod((f.dir / "Kalibet.db").c_str(), 0444);
             ::chmod(f.dir.path().c_str(), 0555);
             // Root ignores permissions: the clicks run in a child as an unprivileged user.
@@ -858,11 +870,12 @@ private Q_SLOTS:
             QVERIFY(result.exited);
             QCOMPARE(result.exitCode, 0);
             return;
+#endif
         }
 
         // Another connection holds the write lock; readers still read the file.
         sqlite3* other = nullptr;
-        QCOMPARE(sqlite3_open((f.dir / "Kalibet.db").c_str(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_open((f.dir / "Kalibet.db").string().c_str(), &other), SQLITE_OK);
         QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         m.click(2);
         QCOMPARE(m.tab.label37->text(), QStringLiteral("294 euros."));
@@ -880,6 +893,8 @@ private Q_SLOTS:
         QTest::mouseClick(m.tab.image2, Qt::LeftButton);
         QCOMPARE(f.dialogs.previews, 1);
         QVERIFY(f.dialogs.shown.empty());
+        QVERIFY(testing::looksLikePdf(pdf));
+        KALIBET_SKIP_UNREAD_PDF("the report's text");
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("Múltiple")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("294 euros")), qPrintable(text));
@@ -935,5 +950,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(GestorTabTests)
+KALIBET_UI_TEST_MAIN(GestorTabTests)
 #include "gestor_tab_tests.moc"

@@ -14,15 +14,16 @@
 #include "gestor/memberspanel.h"
 #include "january2025.h"
 #include "money/amountsfile.h"
+#include "pdfreading.h"
 #include "realdraws.h"
 #include "shell/principal.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfDocument>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabBar>
@@ -130,19 +131,6 @@ bool closed(QPointer<QDialog> dialog)
     return QTest::qWaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 2000);
 }
 
-QString pdfText(const QString& path)
-{
-    QPdfDocument doc;
-    if (doc.load(path) != QPdfDocument::Error::None) {
-        return {};
-    }
-    QString text;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        text += doc.getAllText(i).text() + QLatin1Char('\n');
-    }
-    return text;
-}
-
 void copyTemplate(const UiFixture& f)
 {
     std::filesystem::create_directories(f.dir / "reports");
@@ -239,14 +227,16 @@ private Q_SLOTS:
         win.f.dialogs.previewToPdf = preview;
         QTest::mouseClick(win.socios->verEstado, Qt::LeftButton);
         QCOMPARE(win.f.dialogs.previews, 1);
-        const QString text = pdfText(preview);
+        QVERIFY(testing::looksLikePdf(preview));
+        const QString text = testing::pdfText(preview);
         for (const QString& part :
              {QStringLiteral("Estado de cuentas de socios"), QStringLiteral("Peña Bar"),
               QStringLiteral("Ana"), QStringLiteral("Luis"), QStringLiteral("10/01/2025"),
               QStringLiteral("Enero"), euros("20,00"), euros("15,67"), euros("1.530,00"),
               euros("1.534,33"), euros("-0,33"), QStringLiteral("Su parte del gasto (16 sorteos)"),
               QStringLiteral("Su parte del gasto (1 sorteo)"), QStringLiteral("Sin pagos.")}) {
-            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
+            QVERIFY2(!testing::kPdfReadable || text.contains(part),
+                     qPrintable(part + QStringLiteral(" in:\n") + text));
         }
         if (const QString folder = qEnvironmentVariable("KALIBET_SCREENSHOTS"); !folder.isEmpty()) {
             std::filesystem::copy_file(preview.toStdString(),
@@ -263,7 +253,9 @@ private Q_SLOTS:
         QCOMPARE(win.f.dialogs.shown.back().title, std::string("Informe guardado"));
         QVERIFY(win.f.dialogs.chooserStarts.back().endsWith(
             QStringLiteral("Estado de cuentas de socios de Bar 21-01-2025.pdf")));
-        QVERIFY(pdfText(QString::fromStdString(pdf.string())).contains(euros("1.534,33")));
+        QVERIFY(testing::looksLikePdf(QString::fromStdString(pdf.string())));
+        QVERIFY(!testing::kPdfReadable ||
+                testing::pdfText(QString::fromStdString(pdf.string())).contains(euros("1.534,33")));
 
         // Luis leaves today: he keeps his past, the draw of today is Ana's.
         clickRow(win.socios->lista, 1);
@@ -281,6 +273,7 @@ private Q_SLOTS:
         clickTab(again.tabs(), 2);
         clickRow(again.gestor()->listView1, 0);
         QCOMPARE(again.gestor()->socios->lista->topLevelItem(0)->text(3), euros("1.534,00"));
+        KALIBET_SKIP_UNREAD_PDF("the statement's text");
     }
 
     // An edit changes the figures at once: Ana's shares from 1 to 3, her day from 06/01 to
@@ -547,5 +540,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MembersUiTests)
+KALIBET_UI_TEST_MAIN(MembersUiTests)
 #include "members_ui_tests.moc"

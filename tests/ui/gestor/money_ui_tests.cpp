@@ -14,6 +14,7 @@
 #include "january2025.h"
 #include "money/amountscompletion.h"
 #include "money/amountsfile.h"
+#include "pdfreading.h"
 #include "realdraws.h"
 #include "results/curlhttpclient.h"
 #include "results/trae.h"
@@ -21,12 +22,12 @@
 #include "shell/principal.h"
 #include "testhttpserver.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfDocument>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -209,12 +210,12 @@ private Q_SLOTS:
         win.f.dialogs.previewToPdf = pdf;
         QTest::mouseClick(win.gestor->image2, Qt::LeftButton);
         QCOMPARE(win.f.dialogs.previews, 1);
+        QVERIFY(testing::looksLikePdf(pdf));
+        KALIBET_SKIP_UNREAD_PDF("the report's figures");
+#if KALIBET_PDF_VIEW
         QPdfDocument doc;
         QCOMPARE(doc.load(pdf), QPdfDocument::Error::None);
-        QString text;
-        for (int i = 0; i < doc.pageCount(); ++i) {
-            text += doc.getAllText(i).text() + QLatin1Char('\n');
-        }
+        const QString text = testing::pdfText(pdf);
         for (const QString& part : {QStringLiteral("Premios cobrados"), euros("723.016,00"),
                                     euros("264,00"), euros("722.752,00")}) {
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" in:\n") + text));
@@ -223,6 +224,7 @@ private Q_SLOTS:
             QVERIFY(
                 doc.render(0, QSize(850, 1100)).save(folder + QStringLiteral("/money-report.png")));
         }
+#endif
     }
 
     void exportSummaryWritesEveryPenasLine()
@@ -490,5 +492,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MoneyUiTests)
+KALIBET_UI_TEST_MAIN(MoneyUiTests)
 #include "money_ui_tests.moc"

@@ -7,6 +7,7 @@
 #include "storage/settingsfile.h"
 #include "tempdir.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -681,5 +682,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ImprimirTests)
+KALIBET_UI_TEST_MAIN(ImprimirTests)
 #include "imprimir_tests.moc"

@@ -2,6 +2,7 @@
 #include "printing/printjob.h"
 #include "printing/ticketlayout.h"
 #include "storage/penarecord.h"
+#include "uitestmain.h"
 
 #include <QPdfDocument>
 #include <QPdfSelection>
@@ -162,5 +163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PrintJobPainterTests)
+KALIBET_UI_TEST_MAIN(PrintJobPainterTests)
 #include "printjobpainter_tests.moc"

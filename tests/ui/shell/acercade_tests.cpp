@@ -1,5 +1,6 @@
 #include "fakedialogs.h"
 #include "shell/acercade.h"
+#include "uitestmain.h"
 
 #include <QDir>
 #include <QLabel>
@@ -54,5 +55,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AcercadeTests)
+KALIBET_UI_TEST_MAIN(AcercadeTests)
 #include "acercade_tests.moc"

@@ -1,6 +1,7 @@
 #include "general/generaltab.h"
 #include "shell/principal.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -209,5 +210,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(CaptionsTests)
+KALIBET_UI_TEST_MAIN(CaptionsTests)
 #include "captions_tests.moc"

@@ -1,4 +1,5 @@
 #include "shell/presentacion.h"
+#include "uitestmain.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -68,5 +69,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PresentacionTests)
+KALIBET_UI_TEST_MAIN(PresentacionTests)
 #include "presentacion_tests.moc"

@@ -6,6 +6,7 @@
 #include "storage/settingsfile.h"
 #include "tempdir.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 
 #include <QTabWidget>
 #include <QTest>
@@ -147,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PrincipalStartupTests)
+KALIBET_UI_TEST_MAIN(PrincipalStartupTests)
 #include "principal_startup_tests.moc"

@@ -16,12 +16,14 @@
 #include "shell/principal.h"
 #include "stats/selection.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 #include "widgets/clicklabel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -364,8 +366,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(guia));
         QCOMPARE(guia->windowTitle(), QStringLiteral("Instrucciones"));
         QVERIFY(guia->browser->source().isLocalFile());
-        QCOMPARE(guia->browser->source().toLocalFile(),
-                 QString::fromStdString((program / "guia" / "index.html").string()));
+        // A file URL's path, written with '/' on Windows too.
+        const QString index = QDir::fromNativeSeparators(
+            QString::fromStdU16String((program / "guia" / "index.html").u16string()));
+        QCOMPARE(guia->browser->source().toLocalFile(), index);
         QVERIFY(guia->browser->toPlainText().contains(QStringLiteral("Guía")));
         // Asked again, the same window.
         clickMenuEntry(w, "Ayuda", "instrucciones");
@@ -375,8 +379,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.links.size(), 1);
         const QUrl opened(f.dialogs.links[0]);
         QVERIFY2(opened.isLocalFile(), qPrintable(f.dialogs.links[0]));
-        QCOMPARE(opened.toLocalFile(),
-                 QString::fromStdString((program / "guia" / "index.html").string()));
+        QCOMPARE(opened.toLocalFile(), index);
         QVERIFY(QFileInfo::exists(opened.toLocalFile()));
         QVERIFY(f.dialogs.shown.empty());
         QTest::mouseClick(guia->cerrar, Qt::LeftButton);
@@ -890,5 +893,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PrincipalWiringTests)
+KALIBET_UI_TEST_MAIN(PrincipalWiringTests)
 #include "principal_wiring_tests.moc"

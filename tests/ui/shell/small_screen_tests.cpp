@@ -12,6 +12,7 @@
 #include "shell/principal.h"
 #include "stats/selection.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -289,5 +290,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SmallScreenTests)
+KALIBET_UI_TEST_MAIN(SmallScreenTests)
 #include "small_screen_tests.moc"

@@ -5,6 +5,7 @@
 #include "shell/startupsequence.h"
 #include "tempdir.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 
 #include <QDir>
 #include <QTest>
@@ -84,5 +85,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(StartupSequenceTests)
+KALIBET_UI_TEST_MAIN(StartupSequenceTests)
 #include "startupsequence_tests.moc"

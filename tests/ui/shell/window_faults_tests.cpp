@@ -12,14 +12,17 @@
 #include "storage/settingsfile.h"
 #include "testhttpserver.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 #include "ultimosorteo/ultimosorteotab.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
+#if KALIBET_PDF_VIEW
+#include <QPdfView> // the official document inside the window
+#endif
 
 #include <algorithm>
 
@@ -296,5 +299,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(WindowFaultsTests)
+KALIBET_UI_TEST_MAIN(WindowFaultsTests)
 #include "window_faults_tests.moc"

@@ -13,6 +13,7 @@
 #include "realdraws.h"
 #include "shell/principal.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -495,5 +496,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(WindowLookTests)
+KALIBET_UI_TEST_MAIN(WindowLookTests)
 #include "window_look_tests.moc"

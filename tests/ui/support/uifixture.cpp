@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModel>
 #include <QColor>
+#include <QStandardPaths>
 
 namespace kalibet::testing {
 
@@ -62,6 +63,14 @@ ui::Principal& UiFixture::window(results::HttpClient* http, std::string host,
 }
 
 DocumentsFolder::DocumentsFolder()
+#ifdef _WIN32
+    : folder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdU16String())
+{
+    std::filesystem::create_directories(folder);
+}
+
+DocumentsFolder::~DocumentsFolder() = default;
+#else
     : folder(home / "Mis documentos")
     , previous(qgetenv("XDG_CONFIG_HOME"))
 {
@@ -79,6 +88,7 @@ DocumentsFolder::~DocumentsFolder()
         qputenv("XDG_CONFIG_HOME", previous);
     }
 }
+#endif
 
 storage::DrawRecord makeDraw(domain::DayCount date, std::array<std::int16_t, 8> numbers)
 {

@@ -45,7 +45,8 @@ struct UiFixture
 };
 
 /// The user's documents folder as the desktop names it (XDG user-dirs, through
-/// XDG_CONFIG_HOME), a folder of the test while this lives.
+/// XDG_CONFIG_HOME), a folder of the test while this lives. Windows names it in the user's
+/// profile, which no variable moves: there it is that folder, as Qt finds it.
 struct DocumentsFolder
 {
     DocumentsFolder();

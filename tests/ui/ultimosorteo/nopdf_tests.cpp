@@ -5,9 +5,11 @@
 #include "results/httpclient.h"
 #include "session/session.h"
 #include "tempdir.h"
+#include "uitestmain.h"
 #include "ultimosorteo/ultimosorteotab.h"
 #include "widgets/backgroundwork.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -80,7 +82,9 @@ private Q_SLOTS:
         QCOMPARE(t.dialogs.links.size(), 1);
         const QUrl url(t.dialogs.links.front());
         QVERIFY2(url.isLocalFile(), qPrintable(t.dialogs.links.front()));
-        QCOMPARE(url.toLocalFile(), QString::fromStdU16String(file.u16string()));
+        QCOMPARE(url.toLocalFile(),
+                 QDir::fromNativeSeparators(QString::fromStdU16String(file.u16string())));
+        QVERIFY(url.toLocalFile().endsWith(QStringLiteral("/acta_Á.pdf")));
     }
 
     // What is not a PDF (an error page saved in its place, or nothing at all) is not offered:
@@ -98,5 +102,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(NoPdfTests)
+KALIBET_UI_TEST_MAIN(NoPdfTests)
 #include "nopdf_tests.moc"

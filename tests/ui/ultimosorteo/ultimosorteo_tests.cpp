@@ -4,6 +4,7 @@
 #include "realdraws.h"
 #include "shell/principal.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 #include "ultimosorteo/ultimosorteotab.h"
 
 #include <QLabel>
@@ -90,5 +91,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(UltimoSorteoTests)
+KALIBET_UI_TEST_MAIN(UltimoSorteoTests)
 #include "ultimosorteo_tests.moc"

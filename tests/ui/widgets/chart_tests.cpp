@@ -5,6 +5,7 @@
 #include "domain/calendar.h"
 #include "gestor/balancechart.h"
 #include "lookhelpers.h"
+#include "uitestmain.h"
 #include "widgets/barchart.h"
 #include "widgets/chartscale.h"
 #include "widgets/datechart.h"
@@ -816,5 +817,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ChartTests)
+KALIBET_UI_TEST_MAIN(ChartTests)
 #include "chart_tests.moc"

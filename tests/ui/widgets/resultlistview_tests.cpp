@@ -1,5 +1,6 @@
 #include "general/scrutinymodel.h"
 #include "uifixture.h"
+#include "uitestmain.h"
 #include "widgets/resultlistview.h"
 
 #include <QHeaderView>
@@ -282,5 +283,5 @@ void ResultListViewTests::clickSelectsTheRowUnderThePointer()
     QCOMPARE(clicked.at(0).at(0).toInt(), top + 2);
 }
 
-QTEST_MAIN(ResultListViewTests)
+KALIBET_UI_TEST_MAIN(ResultListViewTests)
 #include "resultlistview_tests.moc"
