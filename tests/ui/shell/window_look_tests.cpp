@@ -449,14 +449,7 @@ private Q_SLOTS:
         };
         shoot(QStringLiteral("-light"));
         const QPalette light = QApplication::palette();
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
-        dark.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
-        dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
-        dark.setColor(QPalette::Text, QColor(0xE8, 0xE8, 0xE8));
-        dark.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
-        dark.setColor(QPalette::ButtonText, QColor(0xE8, 0xE8, 0xE8));
-        QApplication::setPalette(dark);
+        QApplication::setPalette(testing::darkDesktopPalette());
         QCoreApplication::processEvents();
         QCOMPARE(balance->look().text, QColor(0xE8, 0xE8, 0xE8));
         QCOMPARE(w.grafico()->mSChart1->look().background, QColor(0x20, 0x20, 0x20));
