@@ -67,6 +67,14 @@ QString describe(const QWidget& w)
         .arg(w.minimumSize().height());
 }
 
+/// The last 300 real draws and 200 peñas of 40 bets each.
+void writeTwoHundredPenas(UiFixture& f)
+{
+    const std::vector<storage::DrawRecord> real = testing::loadRealDraws();
+    f.writeDraws({real.end() - 300, real.end()});
+    f.writePenas(manyPenas(200, 40));
+}
+
 /// The user clicks a tab's caption.
 void clickTab(ui::Principal& w, int index)
 {
@@ -149,9 +157,7 @@ private Q_SLOTS:
     void twoHundredPenasLeaveThePenaCommandsWithinReach()
     {
         UiFixture f(kToday);
-        const std::vector<storage::DrawRecord> real = testing::loadRealDraws();
-        f.writeDraws({real.end() - 300, real.end()});
-        f.writePenas(manyPenas(200, 40));
+        writeTwoHundredPenas(f);
         ui::Principal& w = f.window();
         QVERIFY(w.startup());
         w.showAndActivate();
@@ -191,9 +197,7 @@ private Q_SLOTS:
     void fiftyMembersKeepTheWindowOnTheScreen()
     {
         UiFixture f(kToday);
-        const std::vector<storage::DrawRecord> real = testing::loadRealDraws();
-        f.writeDraws({real.end() - 300, real.end()});
-        f.writePenas(manyPenas(200, 40));
+        writeTwoHundredPenas(f);
         ui::Principal& w = f.window();
         QVERIFY(w.startup());
         w.showAndActivate();
