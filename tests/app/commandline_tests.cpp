@@ -102,11 +102,9 @@ protected:
     {
         namespace storage = kalibet::storage;
         using kalibet::domain::dayCountFromCivil;
-        std::vector<storage::DrawRecord> draws = kalibet::testing::loadRealDraws();
-        std::erase_if(draws, [](const storage::DrawRecord& d) {
-            return d.drawDate > dayCountFromCivil(2025, 1, 21);
-        });
-        m_data.write("kalinume.dat", kalibet::testing::encodeArchive(draws));
+        m_data.write("kalinume.dat",
+                     kalibet::testing::encodeArchive(
+                         kalibet::testing::loadRealDrawsUpTo(dayCountFromCivil(2025, 1, 21))));
         kalibet::money::AmountsByDate amounts;
         for (int day = 6; day <= 19; ++day) {
             amounts[dayCountFromCivil(2025, 1, day)] = kalibet::money::PrizeAmounts{
