@@ -34,13 +34,7 @@ struct Outcome
     std::string err;
 };
 
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kalibet::testing::readText;
 
 class CommandLine : public ::testing::Test
 {

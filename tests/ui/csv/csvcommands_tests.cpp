@@ -33,13 +33,7 @@ std::filesystem::path shippedFile()
     return std::filesystem::path(KALIBET_SOURCE_DIR) / "data" / results::kShippedHistoryName;
 }
 
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kalibet::testing::readText;
 
 /// A started program's files over the fixture's folder.
 struct Started
