@@ -36,25 +36,6 @@ using k::storage::PenaRecord;
 
 constexpr int kPenas = 200;
 
-/// Dialogs that answer nothing (the benchmark never asks).
-class SilentDialogs final : public k::ui::Dialogs
-{
-public:
-    void message(QWidget*, const k::session::Message&) override {}
-    bool question(QWidget*, const k::session::Message&) override { return false; }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    bool printDialog(QWidget*, QPrinter&) override { return false; }
-    void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
-    void openLink(QWidget*, const QUrl&) override {}
-};
-
 PenaRecord randomPena(int index, std::mt19937& rng)
 {
     PenaRecord p;
@@ -97,7 +78,7 @@ struct Folder
 
     k::testing::TempDir dir;
     k::domain::FixedClock clock;
-    SilentDialogs dialogs;
+    k::ui::SilentDialogs dialogs;
     std::unique_ptr<k::session::Session> session;
     std::unique_ptr<k::ui::GestorTab> tab;
 };

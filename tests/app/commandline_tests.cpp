@@ -34,13 +34,7 @@ struct Outcome
     std::string err;
 };
 
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kalibet::testing::readText;
 
 class CommandLine : public ::testing::Test
 {
@@ -94,6 +88,29 @@ protected:
         m_data.write(kalibet::session::kPackageMarkerName, std::string_view("\n"));
     }
     std::filesystem::path userFolder() const { return m_xdg / "kalibet"; }
+
+    /// The real draws up to 21/01/2025; made-up amounts for 06/01 to 19/01, a 4 paying
+    /// `fourOn6January` cents on 06/01 and 30,00 on the other days; and `price` a bet. The
+    /// amounts as written.
+    kalibet::money::AmountsByDate writeJanuary2025(std::int64_t fourOn6January, float price) const
+    {
+        namespace storage = kalibet::storage;
+        using kalibet::domain::dayCountFromCivil;
+        m_data.write("kalinume.dat",
+                     kalibet::testing::encodeArchive(
+                         kalibet::testing::loadRealDrawsUpTo(dayCountFromCivil(2025, 1, 21))));
+        kalibet::money::AmountsByDate amounts;
+        for (int day = 6; day <= 19; ++day) {
+            amounts[dayCountFromCivil(2025, 1, day)] = kalibet::money::PrizeAmounts{
+                {60000000, 6000000, 150000, day == 6 ? fourOn6January : 3000, 400}};
+        }
+        m_data.write("kalipremios.csv", kalibet::money::writeAmountsCsv(amounts));
+        storage::SettingsRecord settings;
+        settings.pricePerBet = price;
+        settings.webAddress = "www.kalibet.example";
+        m_data.write("knums.ini", storage::encodeSettings(settings));
+        return amounts;
+    }
 
     kt::TempDir m_data;                                  ///< the program's folder
     kt::TempDir m_scratch;                               ///< the files it reads and its output
@@ -450,21 +467,7 @@ TEST_F(CommandLine, SummaryCsvGivesEachPenasMoney)
 {
     namespace storage = kalibet::storage;
     using kalibet::domain::dayCountFromCivil;
-    std::vector<storage::DrawRecord> draws = kalibet::testing::loadRealDraws();
-    std::erase_if(draws, [](const storage::DrawRecord& d) {
-        return d.drawDate > dayCountFromCivil(2025, 1, 21);
-    });
-    m_data.write("kalinume.dat", kalibet::testing::encodeArchive(draws));
-    kalibet::money::AmountsByDate amounts;
-    for (int day = 6; day <= 19; ++day) {
-        amounts[dayCountFromCivil(2025, 1, day)] =
-            kalibet::money::PrizeAmounts{{60000000, 6000000, 150000, 3000, 400}};
-    }
-    m_data.write("kalipremios.csv", kalibet::money::writeAmountsCsv(amounts));
-    storage::SettingsRecord settings;
-    settings.pricePerBet = 1.0F;
-    settings.webAddress = "www.kalibet.example";
-    m_data.write("knums.ini", storage::encodeSettings(settings));
+    const kalibet::money::AmountsByDate amounts = writeJanuary2025(3000, 1.0F);
     const auto pena = [](const char* name, const char* days, int day, int numApuestas,
                          std::vector<std::vector<std::int16_t>> bets) {
         storage::PenaRecord p;
@@ -530,21 +533,7 @@ TEST_F(CommandLine, MembersAreImportedAndTheirAccountsWritten)
 {
     namespace storage = kalibet::storage;
     using kalibet::domain::dayCountFromCivil;
-    std::vector<storage::DrawRecord> draws = kalibet::testing::loadRealDraws();
-    std::erase_if(draws, [](const storage::DrawRecord& d) {
-        return d.drawDate > dayCountFromCivil(2025, 1, 21);
-    });
-    m_data.write("kalinume.dat", kalibet::testing::encodeArchive(draws));
-    kalibet::money::AmountsByDate amounts;
-    for (int day = 6; day <= 19; ++day) {
-        amounts[dayCountFromCivil(2025, 1, day)] =
-            kalibet::money::PrizeAmounts{{60000000, 6000000, 150000, day == 6 ? 2480 : 3000, 400}};
-    }
-    m_data.write("kalipremios.csv", kalibet::money::writeAmountsCsv(amounts));
-    storage::SettingsRecord settings;
-    settings.pricePerBet = 0.5F;
-    settings.webAddress = "www.kalibet.example";
-    m_data.write("knums.ini", storage::encodeSettings(settings));
+    (void)writeJanuary2025(2480, 0.5F);
     std::vector<storage::PenaRecord> penas(3);
     penas[0].Nombre = "OFICINA";
     penas[0].NumApuestas = 2;

@@ -53,6 +53,13 @@ std::vector<storage::DrawRecord> loadRealDraws()
     return draws;
 }
 
+std::vector<storage::DrawRecord> loadRealDrawsUpTo(domain::DayCount last)
+{
+    std::vector<storage::DrawRecord> draws = loadRealDraws();
+    std::erase_if(draws, [last](const storage::DrawRecord& d) { return d.drawDate > last; });
+    return draws;
+}
+
 std::vector<std::uint8_t> encodeArchive(const std::vector<storage::DrawRecord>& draws)
 {
     std::vector<std::uint8_t> bytes;

@@ -62,4 +62,10 @@ bool TempDir::exists(std::string_view name) const
     return std::filesystem::exists(*this / name);
 }
 
+std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 } // namespace kalibet::testing

@@ -36,4 +36,7 @@ private:
     std::filesystem::path m_path;
 };
 
+/// The whole of a file, byte for byte, as a string (empty when missing).
+std::string readText(const std::filesystem::path& path);
+
 } // namespace kalibet::testing

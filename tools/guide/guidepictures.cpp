@@ -85,25 +85,6 @@ void save(QWidget* widget, const char* name)
     std::printf("%s\n", qPrintable(path));
 }
 
-/// Answers for the windows: nothing is asked of a user here (questions are answered No).
-class PictureDialogs final : public ui::Dialogs
-{
-public:
-    void message(QWidget*, const kalibet::session::Message&) override {}
-    bool question(QWidget*, const kalibet::session::Message&) override { return false; }
-    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    bool printDialog(QWidget*, QPrinter&) override { return false; }
-    void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
-    void openLink(QWidget*, const QUrl&) override {}
-};
-
 /// A message box of the program as it shows it.
 void saveMessage(const kalibet::session::Message& m, const char* name)
 {
@@ -187,7 +168,7 @@ int main(int argc, char* argv[])
 
     // The day after the newest draw, so that the status panel reads as on a normal day.
     kalibet::domain::FixedClock clock(newest + 1);
-    PictureDialogs dialogs;
+    ui::SilentDialogs dialogs;
     OfflineClient offline;
     ui::Principal w(kalibet::session::DataFolders{program, data},
                     ui::Services{clock, dialogs, offline, offline, "http://127.0.0.1:9"});

@@ -62,4 +62,24 @@ public:
     void openLink(QWidget* parent, const QUrl& url) override;
 };
 
+/// Dialogs that show nothing and answer No or nothing, for the programs that run the windows
+/// without a user (the guide's pictures, the benchmarks).
+class SilentDialogs final : public Dialogs
+{
+public:
+    void message(QWidget*, const session::Message&) override {}
+    bool question(QWidget*, const session::Message&) override { return false; }
+    QString openFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    bool printDialog(QWidget*, QPrinter&) override { return false; }
+    void printPreview(QWidget*, QPrinter&, const std::function<void(QPrinter*)>&) override {}
+    void openLink(QWidget*, const QUrl&) override {}
+};
+
 } // namespace kalibet::ui

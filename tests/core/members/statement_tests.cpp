@@ -37,11 +37,7 @@ int jan(int day)
 ///   13/01 1 10 14 16 27 41 C48     21/01 7 10 15 17 37 42 C45
 const std::vector<DrawRecord>& draws()
 {
-    static const std::vector<DrawRecord> d = [] {
-        std::vector<DrawRecord> all = kalibet::testing::loadRealDraws();
-        std::erase_if(all, [](const DrawRecord& r) { return r.drawDate > jan(21); });
-        return all;
-    }();
+    static const std::vector<DrawRecord> d = kalibet::testing::loadRealDrawsUpTo(jan(21));
     return d;
 }
 

@@ -26,12 +26,8 @@ using kalibet::storage::PenaRecord;
 /// 06/01/2025 .. 21/01/2025, one a day).
 const std::vector<DrawRecord>& draws()
 {
-    static const std::vector<DrawRecord> d = [] {
-        std::vector<DrawRecord> all = kalibet::testing::loadRealDraws();
-        const int last = dayCountFromCivil(2025, 1, 21);
-        std::erase_if(all, [last](const DrawRecord& r) { return r.drawDate > last; });
-        return all;
-    }();
+    static const std::vector<DrawRecord> d =
+        kalibet::testing::loadRealDrawsUpTo(dayCountFromCivil(2025, 1, 21));
     return d;
 }
 

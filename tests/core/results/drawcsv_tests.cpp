@@ -30,13 +30,7 @@ std::filesystem::path shippedFile()
     return std::filesystem::path(KALIBET_SOURCE_DIR) / "data" / results::kShippedHistoryName;
 }
 
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kalibet::testing::readText;
 
 DrawRecord draw(int y, int m, int d, std::array<std::int16_t, 8> numbers)
 {

@@ -1,5 +1,6 @@
 #include "csv/csvcommands.h"
 #include "domain/text1252.h"
+#include "menuclicks.h"
 #include "results/drawcsv.h"
 #include "session/session.h"
 #include "shell/principal.h"
@@ -19,6 +20,7 @@
 #include <sstream>
 
 using namespace kalibet;
+using testing::clickMenuEntry;
 using testing::makeDraw;
 using testing::makeSimplePena;
 using testing::UiFixture;
@@ -33,13 +35,7 @@ std::filesystem::path shippedFile()
     return std::filesystem::path(KALIBET_SOURCE_DIR) / "data" / results::kShippedHistoryName;
 }
 
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kalibet::testing::readText;
 
 /// A started program's files over the fixture's folder.
 struct Started
@@ -58,20 +54,6 @@ struct Started
 QString qpath(const std::filesystem::path& p)
 {
     return QDir::fromNativeSeparators(QString::fromStdU16String(p.u16string()));
-}
-
-/// The user opens a menu of the menu bar and clicks one of its entries.
-void clickMenuEntry(ui::Principal& w, const char* menuName, const char* entryName)
-{
-    auto* menu = w.findChild<QMenu*>(QString::fromLatin1(menuName));
-    QVERIFY(menu != nullptr);
-    QMenuBar* bar = w.menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    QTRY_VERIFY(menu->isVisible());
-    auto* entry = menu->findChild<QAction*>(QString::fromLatin1(entryName));
-    QVERIFY(entry != nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-    QTRY_VERIFY(!menu->isVisible());
 }
 
 } // namespace

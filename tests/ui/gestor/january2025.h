@@ -34,9 +34,7 @@ inline domain::DayCount jan(int day)
 /// The real draws up to 21/01/2025.
 inline std::vector<storage::DrawRecord> drawsToJan21()
 {
-    std::vector<storage::DrawRecord> d = loadRealDraws();
-    std::erase_if(d, [](const storage::DrawRecord& r) { return r.drawDate > kToday; });
-    return d;
+    return loadRealDrawsUpTo(kToday);
 }
 
 /// Made-up amounts for 06/01 to 19/01/2025 (20/01 and 21/01 have none): 6: 600.000,00;

@@ -12,6 +12,7 @@
 #include "gestor/gestortab.h"
 #include "gestor/moneypanel.h"
 #include "january2025.h"
+#include "lookhelpers.h"
 #include "money/amountscompletion.h"
 #include "money/amountsfile.h"
 #include "pdfreading.h"
@@ -170,14 +171,7 @@ private Q_SLOTS:
         if (!qEnvironmentVariable("KALIBET_SCREENSHOTS").isEmpty()) {
             // The same on a dark desktop theme.
             const QPalette light = QApplication::palette();
-            QPalette dark;
-            dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
-            dark.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
-            dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
-            dark.setColor(QPalette::Text, QColor(0xE8, 0xE8, 0xE8));
-            dark.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
-            dark.setColor(QPalette::ButtonText, QColor(0xE8, 0xE8, 0xE8));
-            QApplication::setPalette(dark);
+            QApplication::setPalette(testing::darkDesktopPalette());
             QCoreApplication::processEvents();
             screenshot(*win.w, "money-manager-dark.png");
             QApplication::setPalette(light);

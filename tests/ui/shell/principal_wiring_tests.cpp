@@ -11,6 +11,7 @@
 #include "gestor/gestortab.h"
 #include "gestor/resumenpenas.h"
 #include "impresion/imprimir.h"
+#include "menuclicks.h"
 #include "shell/acercade.h"
 #include "shell/guia.h"
 #include "shell/principal.h"
@@ -51,6 +52,7 @@
 #include <functional>
 
 using namespace kalibet;
+using testing::clickMenuEntry;
 using testing::UiFixture;
 
 namespace {
@@ -99,20 +101,6 @@ QWidget* topLevel(const char* objectName)
         }
     }
     return nullptr;
-}
-
-/// Opens a menu of the menu bar and clicks one of its entries, as the user does.
-void clickMenuEntry(ui::Principal& w, const char* menuName, const char* entryName)
-{
-    auto* menu = w.findChild<QMenu*>(QString::fromLatin1(menuName));
-    QVERIFY(menu != nullptr);
-    QMenuBar* bar = w.menuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-    QTRY_VERIFY(menu->isVisible());
-    auto* entry = menu->findChild<QAction*>(QString::fromLatin1(entryName));
-    QVERIFY(entry != nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
-    QTRY_VERIFY(!menu->isVisible());
 }
 
 void selectPena(ui::Principal& w, int row)

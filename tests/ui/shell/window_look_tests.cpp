@@ -68,6 +68,14 @@ QString describe(const QWidget& w)
         .arg(w.minimumSize().height());
 }
 
+/// The last 300 real draws and 200 peñas of 40 bets each.
+void writeTwoHundredPenas(UiFixture& f)
+{
+    const std::vector<storage::DrawRecord> real = testing::loadRealDraws();
+    f.writeDraws({real.end() - 300, real.end()});
+    f.writePenas(manyPenas(200, 40));
+}
+
 /// The user clicks a tab's caption.
 void clickTab(ui::Principal& w, int index)
 {
@@ -150,9 +158,7 @@ private Q_SLOTS:
     void twoHundredPenasLeaveThePenaCommandsWithinReach()
     {
         UiFixture f(kToday);
-        const std::vector<storage::DrawRecord> real = testing::loadRealDraws();
-        f.writeDraws({real.end() - 300, real.end()});
-        f.writePenas(manyPenas(200, 40));
+        writeTwoHundredPenas(f);
         ui::Principal& w = f.window();
         QVERIFY(w.startup());
         w.showAndActivate();
@@ -192,9 +198,7 @@ private Q_SLOTS:
     void fiftyMembersKeepTheWindowOnTheScreen()
     {
         UiFixture f(kToday);
-        const std::vector<storage::DrawRecord> real = testing::loadRealDraws();
-        f.writeDraws({real.end() - 300, real.end()});
-        f.writePenas(manyPenas(200, 40));
+        writeTwoHundredPenas(f);
         ui::Principal& w = f.window();
         QVERIFY(w.startup());
         w.showAndActivate();
@@ -450,14 +454,7 @@ private Q_SLOTS:
         };
         shoot(QStringLiteral("-light"));
         const QPalette light = QApplication::palette();
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
-        dark.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
-        dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
-        dark.setColor(QPalette::Text, QColor(0xE8, 0xE8, 0xE8));
-        dark.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
-        dark.setColor(QPalette::ButtonText, QColor(0xE8, 0xE8, 0xE8));
-        QApplication::setPalette(dark);
+        QApplication::setPalette(testing::darkDesktopPalette());
         QCoreApplication::processEvents();
         QCOMPARE(balance->look().text, QColor(0xE8, 0xE8, 0xE8));
         QCOMPARE(w.grafico()->mSChart1->look().background, QColor(0x20, 0x20, 0x20));

@@ -6,7 +6,9 @@
 #include "storage/penarecord.h"
 #include "uifixture.h"
 
+#include <QColor>
 #include <QDir>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QString>
@@ -82,6 +84,19 @@ inline void screenshot(QWidget* widget, const QString& name)
                                 .arg(screen.width())
                                 .arg(screen.height()));
     }
+}
+
+/// The palette of a dark desktop theme, for the pictures and checks of the dark look.
+inline QPalette darkDesktopPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+    dark.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xE8, 0xE8, 0xE8));
+    dark.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3A));
+    dark.setColor(QPalette::ButtonText, QColor(0xE8, 0xE8, 0xE8));
+    return dark;
 }
 
 } // namespace kalibet::testing

@@ -23,9 +23,7 @@ const kalibet::domain::DayCount kToday = kalibet::domain::dayCountFromCivil(2025
 
 std::vector<kalibet::storage::DrawRecord> drawsToJan21()
 {
-    std::vector<kalibet::storage::DrawRecord> d = kalibet::testing::loadRealDraws();
-    std::erase_if(d, [](const kalibet::storage::DrawRecord& r) { return r.drawDate > kToday; });
-    return d;
+    return kalibet::testing::loadRealDrawsUpTo(kToday);
 }
 
 void clickTab(QTabWidget* tabs, int index)
