@@ -67,8 +67,7 @@ while IFS= read -r exe; do
 done < <(cd "$build/tests/ui" && find . -maxdepth 1 -name '*_tests.exe' | sort)
 
 failed=0
-results="$build/tests/ui/results"
-mkdir -p "$results"
+mkdir -p "$build/tests/ui/results"
 for run in "${runs[@]}"; do
   read -r name screen <<<"$run"
   platform=offscreen
@@ -83,7 +82,7 @@ for run in "${runs[@]}"; do
   start=$(date +%s)
   # QtTest writes to the debugger, not to the console, under wine: its log goes to a file.
   if (cd "$build/tests/ui" && timeout 900 "$wine" "$name.exe" -platform "$platform" \
-      -o "${log//\//\\},txt" >/dev/null 2>&1); then
+      -o "${log//\//\\},txt" >"${log%.txt}.out" 2>&1); then
     verdict="bien"
   else
     verdict="FALLA"
@@ -95,6 +94,8 @@ for run in "${runs[@]}"; do
     "${counts:-sin resultado}"
   if [ "$verdict" = FALLA ]; then
     grep -E '^FAIL!|^QFATAL' -A2 "$build/tests/ui/$log" 2>/dev/null | head -n 40 || true
+    # What the program itself said (a font that did not load, a crash).
+    tail -n 5 "$build/tests/ui/${log%.txt}.out"
   fi
   # What was skipped, and why.
   grep -E '^SKIP' "$build/tests/ui/$log" 2>/dev/null | head -n 20 || true
