@@ -10,26 +10,15 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
+# shellcheck source=common.sh
+source scripts/windows/common.sh
 build="${1:-build-windows}"
 jobs="${KALIBET_JOBS:-4}"
 
-if ! status=$(bash scripts/windows/build-deps.sh --check); then
-  echo "package: la caché de Windows no está hecha ($status): bash scripts/windows/build-deps.sh" >&2
-  exit 1
-fi
-prefix="$(bash scripts/windows/build-deps.sh --prefix)"
+use_cache package --check
 
 # What the package needs besides the cache: the icon's tools, the fonts and Qt's Spanish texts.
-missing=()
-for p in librsvg2-bin imagemagick fonts-dejavu-core qt6-translations-l10n nsis; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    "${missing[@]}"
-fi
+install_missing librsvg2-bin imagemagick fonts-dejavu-core qt6-translations-l10n nsis
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache

@@ -11,26 +11,18 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
+# shellcheck source=common.sh
+source scripts/windows/common.sh
 build="${1:-build-windows}"
 shot="${2:-$build/smoke-window.png}"
 wine=/usr/lib/wine/wine64
 
 setup="$(ls "$build"/kalibet-setup-*.exe 2>/dev/null | head -n1 || true)"
 [ -n "$setup" ] || { echo "smoke: no hay instalador en $build (bash scripts/windows/package.sh)" >&2; exit 1; }
-prefix="$(bash scripts/windows/build-deps.sh --prefix)"
-cache="$(dirname "$prefix")"
+use_cache smoke --check
 
 # The X server, its probe and the screenshot's tool.
-missing=()
-for p in xvfb x11-utils imagemagick xdotool; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    "${missing[@]}"
-fi
+install_missing xvfb x11-utils imagemagick xdotool
 
 step() { echo "== smoke: $*"; }
 fail() { echo "smoke: FALLA: $*" >&2; exit 1; }

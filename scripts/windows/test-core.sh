@@ -11,15 +11,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
+# shellcheck source=common.sh
+source scripts/windows/common.sh
 build="${1:-build-windows-core}"
 jobs="${KALIBET_JOBS:-$(nproc)}"
 
-if ! status=$(bash scripts/windows/build-deps.sh --check-core); then
-  echo "test-core: la caché de Windows no está hecha ($status): bash scripts/windows/build-deps.sh" >&2
-  exit 1
-fi
-prefix="$(bash scripts/windows/build-deps.sh --prefix)"
-cache="$(dirname "$prefix")"
+use_cache test-core --check-core
 wine=/usr/lib/wine/wine64
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-w64.cmake" \

@@ -12,15 +12,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
+# shellcheck source=common.sh
+source scripts/windows/common.sh
 build="${1:-build-windows-ui}"
 jobs="${KALIBET_JOBS:-4}"
 
-if ! status=$(bash scripts/windows/build-deps.sh --check); then
-  echo "test-ui: la caché de Windows no está hecha ($status): bash scripts/windows/build-deps.sh" >&2
-  exit 1
-fi
-prefix="$(bash scripts/windows/build-deps.sh --prefix)"
-cache="$(dirname "$prefix")"
+use_cache test-ui --check
 wine=/usr/lib/wine/wine64
 
 launcher=()
