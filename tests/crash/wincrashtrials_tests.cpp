@@ -75,12 +75,12 @@ std::wstring environment(const wchar_t* name)
 }
 
 /// The child's side: runs rewrite `index` in `folder`, armed as `mode` says.
-int runChild(const std::string& spec, const fs::path& folder)
+int runChild(const std::string& order, const fs::path& folder)
 {
     long index = -1;
     long killAt = -1;
     int mode = -1;
-    if (std::sscanf(spec.c_str(), "%ld %ld %d", &index, &killAt, &mode) != 3) {
+    if (std::sscanf(order.c_str(), "%ld %ld %d", &index, &killAt, &mode) != 3) {
         return 250;
     }
     const std::vector<crash::Rewrite> all = crash::rewrites();
@@ -104,9 +104,9 @@ DWORD startChild(std::size_t index, long killAt, Mode mode, const fs::path& fold
     wchar_t self[MAX_PATH * 4];
     const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
     EXPECT_GT(length, 0u);
-    const std::wstring spec = std::to_wstring(index) + L" " + std::to_wstring(killAt) + L" " +
-                              std::to_wstring(static_cast<int>(mode));
-    SetEnvironmentVariableW(L"KALIBET_CRASH_CHILD", spec.c_str());
+    const std::wstring order = std::to_wstring(index) + L" " + std::to_wstring(killAt) + L" " +
+                               std::to_wstring(static_cast<int>(mode));
+    SetEnvironmentVariableW(L"KALIBET_CRASH_CHILD", order.c_str());
     SetEnvironmentVariableW(L"KALIBET_CRASH_FOLDER", folder.c_str());
     std::wstring commandLine = L"\"" + std::wstring(self) + L"\"";
     STARTUPINFOW startup{};
@@ -202,9 +202,9 @@ TEST(WindowsCrashTrials, AnArmedChildEndsAtTheCall)
 
 int main(int argc, char** argv)
 {
-    const std::wstring spec = environment(L"KALIBET_CRASH_CHILD");
-    if (!spec.empty()) {
-        return runChild(std::string(spec.begin(), spec.end()),
+    const std::wstring order = environment(L"KALIBET_CRASH_CHILD");
+    if (!order.empty()) {
+        return runChild(std::string(order.begin(), order.end()),
                         fs::path(environment(L"KALIBET_CRASH_FOLDER")));
     }
     ::testing::InitGoogleTest(&argc, argv);
