@@ -48,6 +48,7 @@ bash scripts/fuzz.sh 20
 echo "== Windows: el núcleo compilado con mingw-w64 y sus pruebas con wine"
 if reason=$(bash scripts/windows/build-deps.sh --check-core 2>&1); then
   windows_start=$(date +%s)
+  bash scripts/install-deps.sh --windows
   bash scripts/windows/test-core.sh
   if reason=$(bash scripts/windows/build-deps.sh --check 2>&1); then
     echo "== Windows: las pruebas de ventanas bajo wine (plataforma offscreen)"

@@ -19,9 +19,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 mode="${1:-build}"
 
-tools=(g++-mingw-w64-x86-64 wine64 nsis dpkg-dev cmake ninja-build tcl
-  qt6-base-dev qt6-base-dev-tools libcurl4-openssl-dev libsqlite3-dev libgtest-dev googletest
-  nlohmann-json3-dev)
+# Its tools and the Linux libraries whose versions it builds are in scripts/install-deps.sh's lists.
 
 # The versions the cache is keyed by: the source packages of the -dev packages this machine
 # builds the Linux program with, so both builds use the same library versions.
@@ -38,19 +36,7 @@ key() {
   echo "qt6-base_${qt}-curl_${curl}-sqlite3_${sqlite}-googletest_${gtest}-mingw_${gcc}"
 }
 
-install_tools() {
-  local missing=() p
-  for p in "${tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Instalando paquetes: ${missing[*]}"
-  local sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
-    --no-install-recommends "${missing[@]}"
-}
+install_tools() { bash "$root/scripts/install-deps.sh" --windows; }
 
 cache_root="${KALIBET_WINDOWS_CACHE:-$HOME/.cache/kalibet-windows}"
 parts=(sources sqlite curl googletest nlohmann qtbase)

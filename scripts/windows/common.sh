@@ -1,18 +1,5 @@
 # What the Windows scripts share; sourced, never run.
 
-# Installs with apt-get (through sudo when not root) the Debian packages named that are missing.
-install_missing() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-    "${missing[@]}"
-}
-
 # Sets `prefix` and `cache` to the dependency cache's, after checking that it holds what the
 # calling script needs (`--check`: all of it; `--check-core`: the core's part); otherwise says so
 # on standard error, with the command that makes it, and exits with status 1.

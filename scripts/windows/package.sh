@@ -18,7 +18,7 @@ jobs="${KALIBET_JOBS:-4}"
 use_cache package --check
 
 # What the package needs besides the cache: the icon's tools, the fonts and Qt's Spanish texts.
-install_missing librsvg2-bin imagemagick fonts-dejavu-core qt6-translations-l10n nsis
+bash scripts/install-deps.sh --windows
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache

@@ -22,7 +22,7 @@ setup="$(ls "$build"/kalibet-setup-*.exe 2>/dev/null | head -n1 || true)"
 use_cache smoke --check
 
 # The X server, its probe and the screenshot's tool.
-install_missing xvfb x11-utils imagemagick xdotool
+bash scripts/install-deps.sh --windows
 
 step() { echo "== smoke: $*"; }
 fail() { echo "smoke: FALLA: $*" >&2; exit 1; }
