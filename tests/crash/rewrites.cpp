@@ -107,17 +107,6 @@ void standardFolder(const fs::path& folder)
 
 } // namespace
 
-Files snapshot(const fs::path& folder)
-{
-    Files files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        std::vector<std::uint8_t> bytes;
-        (void)storage::readWholeFile(entry.path(), bytes);
-        files[entry.path().filename().string()] = std::move(bytes);
-    }
-    return files;
-}
-
 std::vector<Rewrite> rewrites()
 {
     std::vector<Rewrite> all;

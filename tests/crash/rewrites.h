@@ -3,6 +3,8 @@
 // The rewrites of the user's files that the crash trials kill, and what the files must be after
 // a kill: shared by the trials on Linux (a forked child, the C library's calls interposed) and on
 // Windows (the test program started again as a child, the platform module's seam).
+#include "tempdir.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,10 +16,8 @@ namespace kalibet::testing::crash {
 
 namespace fs = std::filesystem;
 
-/// Every file of a folder (not its subfolders' files) by name, with its bytes.
-using Files = std::map<std::string, std::vector<std::uint8_t>>;
-
-Files snapshot(const fs::path& folder);
+using Files = FolderFiles;
+using kalibet::testing::snapshot;
 
 /// One rewrite of the user's files: how its data folder starts, and the operation itself (run in
 /// the child, on files opened as the program opens them).

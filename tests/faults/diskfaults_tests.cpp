@@ -34,7 +34,8 @@ namespace kt = kalibet::testing;
 
 namespace {
 
-using Files = std::map<std::string, std::vector<std::uint8_t>>;
+using Files = kt::FolderFiles;
+using kt::snapshot;
 
 const std::vector<storage::DrawRecord>& real()
 {
@@ -212,17 +213,6 @@ void fill(const kt::TempDir& dir, bool legacy)
     settings.statsMonths = 24;
     write(folder / storage::SettingsFile::kFileName, storage::encodeSettings(settings));
     write(folder / session::Session::kDownloadCopyName, {});
-}
-
-Files snapshot(const fs::path& folder)
-{
-    Files files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        std::vector<std::uint8_t> bytes;
-        (void)storage::readWholeFile(entry.path(), bytes);
-        files[entry.path().filename().string()] = std::move(bytes);
-    }
-    return files;
 }
 
 void makeReadOnly(const fs::path& folder)

@@ -1,5 +1,7 @@
 #include "tempdir.h"
 
+#include "storage/recordfile.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -60,6 +62,17 @@ std::vector<std::uint8_t> TempDir::read(std::string_view name) const
 bool TempDir::exists(std::string_view name) const
 {
     return std::filesystem::exists(*this / name);
+}
+
+FolderFiles snapshot(const std::filesystem::path& folder)
+{
+    FolderFiles files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::vector<std::uint8_t> bytes;
+        (void)storage::readWholeFile(entry.path(), bytes);
+        files[entry.path().filename().string()] = std::move(bytes);
+    }
+    return files;
 }
 
 std::string readText(const std::filesystem::path& path)

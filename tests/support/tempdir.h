@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+/// Every file of a folder (not its subfolders' files) by name, with its bytes.
+using FolderFiles = std::map<std::string, std::vector<std::uint8_t>>;
+FolderFiles snapshot(const std::filesystem::path& folder);
 
 /// The whole of a file, byte for byte, as a string (empty when missing).
 std::string readText(const std::filesystem::path& path);
