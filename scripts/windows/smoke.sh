@@ -77,6 +77,18 @@ installed_version() {
   sed -n '/CurrentVersion\\\\Uninstall\\\\Kalibet\]/,/^$/s/^"DisplayVersion"="\(.*\)"$/\1/p' \
     "$WINEPREFIX/system.reg"
 }
+# What an installed copy has: the program, its marker, fonts and uninstaller, the shortcuts and
+# one Uninstall key. `$1` ends the failure's words (when it is checked).
+installed_copy() {
+  [ -f "$program/kalibet.exe" ] || fail "no está $program/kalibet.exe$1"
+  [ -f "$program/instalado-por-paquete" ] || fail "falta la marca instalado-por-paquete$1"
+  [ -f "$program/fonts/DejaVuSans.ttf" ] || fail "faltan las fuentes$1"
+  [ -f "$program/desinstalar.exe" ] || fail "falta el desinstalador$1"
+  [ -f "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Kalibet/Kalibet.lnk" ] ||
+    fail "falta el acceso del menú Inicio$1"
+  [ -f "$drive/users/Public/Desktop/Kalibet.lnk" ] || fail "falta el acceso del escritorio$1"
+  [ "$(uninstall_keys)" = 1 ] || fail "$(uninstall_keys) claves de desinstalación de Kalibet$1"
+}
 version="$(basename "$setup" .exe)"
 version="${version#kalibet-setup-}"
 
@@ -87,14 +99,7 @@ step "instalación silenciosa encima: $(basename "$setup") /S"
 [ "$(uninstall_keys)" = 1 ] || fail "$(uninstall_keys) claves de desinstalación de Kalibet"
 [ "$(installed_version)" = "$version" ] ||
   fail "la clave de desinstalación dice la versión '$(installed_version)', no $version"
-[ -f "$program/kalibet.exe" ] || fail "no está $program/kalibet.exe"
-[ -f "$program/instalado-por-paquete" ] || fail "falta la marca instalado-por-paquete"
-[ -f "$program/fonts/DejaVuSans.ttf" ] || fail "faltan las fuentes"
-[ -f "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Kalibet/Kalibet.lnk" ] ||
-  fail "falta el acceso del menú Inicio"
-[ -f "$drive/users/Public/Desktop/Kalibet.lnk" ] || fail "falta el acceso del escritorio"
-grep -q 'CurrentVersion\\\\Uninstall\\\\Kalibet\]' "$WINEPREFIX/system.reg" ||
-  fail "falta la clave de desinstalación en el registro"
+installed_copy ""
 echo "instalado en C:\\Program Files\\Kalibet ($(du -sh "$program" | cut -f1))"
 
 step "el programa, con la plataforma windows de Qt, bajo Xvfb $display"
@@ -138,13 +143,7 @@ before="$(user_files)"
 "$wine" "$setup" /S
 /usr/lib/wine/wineserver -w
 [ "$(user_files)" = "$before" ] || fail "los archivos del usuario han cambiado al instalar encima"
-[ -f "$program/kalibet.exe" ] || fail "no está $program/kalibet.exe tras instalar encima"
-[ -f "$program/instalado-por-paquete" ] || fail "falta la marca tras instalar encima"
-[ -f "$program/desinstalar.exe" ] || fail "falta el desinstalador tras instalar encima"
-[ -f "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Kalibet/Kalibet.lnk" ] ||
-  fail "falta el acceso del menú Inicio tras instalar encima"
-[ -f "$drive/users/Public/Desktop/Kalibet.lnk" ] || fail "falta el acceso del escritorio tras instalar encima"
-[ "$(uninstall_keys)" = 1 ] || fail "$(uninstall_keys) claves de desinstalación tras instalar encima"
+installed_copy " tras instalar encima"
 echo "instalado encima: los archivos del usuario siguen como estaban ($(echo "$before" | wc -l))"
 
 step "desinstalación silenciosa"
