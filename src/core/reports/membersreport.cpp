@@ -2,6 +2,7 @@
 
 #include "domain/rules.h"
 #include "money/eurotext.h"
+#include "storage/penarecord.h"
 
 #include <array>
 
@@ -84,7 +85,10 @@ std::map<std::string, std::string> membersReportValues(const std::string& penaNa
                                                        domain::DayCount today)
 {
     std::map<std::string, std::string> v;
-    v["NOMBRE"] = escapeHtml(domain::trimSpaces(penaName));
+    const std::string name(domain::trimSpaces(penaName));
+    v["NOMBRE"] = escapeHtml(name);
+    // "Peña Bar", but "Peña del bar" and "PEÑA LUNES" as they are: the word never twice.
+    v["PENA"] = escapeHtml(storage::penaHeading(name) == name ? name : "Peña " + name);
     v["CREACION"] = created == 0 ? std::string("-") : domain::shortDateText(created);
     v["FECHA_INFORME"] = escapeHtml(domain::longDateText(today));
     v["NUM_SOCIOS"] = countText(statement.members.size(), "socio", "socios");

@@ -36,6 +36,22 @@ members::PenaStatement twoAccounts()
     return s;
 }
 
+TEST(MembersReport, ThePenaIsNamedWithTheWordPenaOnce)
+{
+    struct Case
+    {
+        const char* name;
+        const char* heading;
+    };
+    for (const Case c : {Case{"Bar", "Peña Bar"}, Case{"Peña del bar  ", "Peña del bar"},
+                         Case{"PEÑA LUNES", "PEÑA LUNES"},
+                         Case{"Peñas unidas", "Peña Peñas unidas"}, Case{"B&B", "Peña B&amp;B"}}) {
+        EXPECT_EQ(reports::membersReportValues(c.name, kCreated, twoAccounts(), kToday).at("PENA"),
+                  c.heading)
+            << c.name;
+    }
+}
+
 TEST(MembersReport, OneRowAndOneBlockPerMemberWithHisFigures)
 {
     const auto v = reports::membersReportValues("Bar      ", kCreated, twoAccounts(), kToday);
