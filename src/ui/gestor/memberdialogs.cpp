@@ -62,6 +62,11 @@ MemberDialog::MemberDialog(const members::Member& member, bool editing, QWidget*
         form->addRow(QStringLiteral("Baja desde:"), hasta);
     }
     form->addRow(QStringLiteral("Nota:"), nota);
+    // Room for a whole name and surname (a member's name takes up to 40 characters).
+    const int wide = nombre->fontMetrics().horizontalAdvance(
+        QStringLiteral("María de los Ángeles Fernández Gómez"));
+    nombre->setMinimumWidth(wide);
+    nota->setMinimumWidth(wide);
     auto* v = new QVBoxLayout(this);
     v->addLayout(form);
     v->addWidget(buttons(this, aceptar, cancelar));
